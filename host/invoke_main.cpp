@@ -1,0 +1,76 @@
+// vantrel-invoke COMMAND [JSON-ARGS]: runs one command through the host's dispatcher and bodies,
+// without windows, and prints the answer. For tests and benchmarks.
+#include "processes/active_processes.h"
+#include "shell/async_runtime.h"
+#include "shell/dispatcher.h"
+#include "shell/headless_app.h"
+#include "shell/host_setup.h"
+
+#include <cstdio>
+#include <future>
+#include <iostream>
+
+using namespace vantrel;
+
+namespace {
+
+class PromiseResponder final : public Responder {
+public:
+    struct Answer {
+        bool resolved;
+        Json value;
+    };
+
+    void resolve(Json value) override { settle({ true, std::move(value) }); }
+    void reject(Json error) override { settle({ false, std::move(error) }); }
+    std::future<Answer> future() { return m_promise.get_future(); }
+
+private:
+    void settle(Answer answer)
+    {
+        std::call_once(m_once, [&] { m_promise.set_value(std::move(answer)); });
+    }
+
+    std::once_flag m_once;
+    std::promise<Answer> m_promise;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::cerr << "usage: vantrel-invoke COMMAND [JSON-ARGS]\n";
+        return 2;
+    }
+    Json args = nullptr;
+    if (argc == 3) {
+        args = Json::parse(argv[2], nullptr, false);
+        if (args.is_discarded()) {
+            std::cerr << "vantrel-invoke: the arguments are not JSON\n";
+            return 2;
+        }
+    }
+
+    AsyncRuntime runtime;
+    HeadlessApp app;
+    HostState state { &runtime, &app, std::make_shared<ActiveProcesses>(), nullptr };
+    auto manifest = build_manifest();
+    run_windowless_setup(state, manifest.identity);
+    Dispatcher dispatcher(bind_all_commands(), state);
+
+    auto responder = std::make_shared<PromiseResponder>();
+    auto answer = responder->future();
+    std::string name = argv[1];
+    if (!dispatcher.dispatch_command(CommandRequest { name, args, std::string(main_window_label), responder }))
+        responder->reject(command_not_found_text(name));
+
+    auto result = answer.get();
+    runtime.drain();
+    if (result.resolved) {
+        std::cout << dump_compact(result.value) << "\n";
+        return 0;
+    }
+    std::cerr << (result.value.is_string() ? result.value.get<std::string>() : dump_compact(result.value)) << "\n";
+    return 1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace vantrel {
+
+// A child that launch_app started: its process id and a descriptor that refers to the process
+// (closed with the entry; closing it never ends the process).
+class StartedChild {
+public:
+    StartedChild(int pid, int process_fd);
+    ~StartedChild();
+    StartedChild(StartedChild&& other) noexcept;
+    StartedChild& operator=(StartedChild&& other) noexcept;
+    StartedChild(StartedChild const&) = delete;
+    StartedChild& operator=(StartedChild const&) = delete;
+
+    int pid() const { return m_pid; }
+    int process_fd() const { return m_process_fd; }
+
+private:
+    int m_pid = -1;
+    int m_process_fd = -1;
+};
+
+struct TrackedProcess {
+    int pid;
+    int process_fd;
+};
+
+// The table of directly started children by app key.
+class ActiveProcesses {
+public:
+    void insert(std::string const& app_key, StartedChild child);
+    std::optional<TrackedProcess> find(std::string const& app_key) const;
+    void remove(std::string const& app_key);
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, StartedChild> m_children;
+};
+
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+namespace vantrel {
+
+std::string greet(std::string const& name);
+
+}

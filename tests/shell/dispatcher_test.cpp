@@ -1,0 +1,166 @@
+#include "shell/async_runtime.h"
+#include "shell/command_result.h"
+#include "shell/dispatcher.h"
+#include "shell/headless_app.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace vantrel;
+
+namespace {
+
+struct Answer {
+    bool resolved = false;
+    Json value;
+};
+
+class RecordingResponder final : public Responder {
+public:
+    void resolve(Json value) override { m_promise.set_value({ true, std::move(value) }); }
+    void reject(Json error) override { m_promise.set_value({ false, std::move(error) }); }
+    std::future<Answer> future() { return m_promise.get_future(); }
+
+private:
+    std::promise<Answer> m_promise;
+};
+
+struct Host {
+    AsyncRuntime runtime;
+    HeadlessApp app;
+    HostState state { &runtime, &app, nullptr, nullptr };
+    Dispatcher dispatcher;
+
+    explicit Host(CommandBodies bodies)
+        : dispatcher(std::move(bodies), state)
+    {
+    }
+
+    // Returns nullopt when the dispatcher did not handle the name.
+    std::optional<Answer> call(std::string name, Json args)
+    {
+        auto responder = std::make_shared<RecordingResponder>();
+        auto future = responder->future();
+        if (!dispatcher.dispatch_command({ std::move(name), std::move(args), "main", responder }))
+            return std::nullopt;
+        return future.get();
+    }
+};
+
+CommandBodies echo_bodies()
+{
+    CommandBodies bodies = bind_all_commands();
+    auto echo = [](CommandContext const& c) -> Result<Json> {
+        Json out = Json::object();
+        out["appKey"] = c.args.text("appKey");
+        auto const& exe = c.args.optional_text("exePath");
+        out["exePath"] = exe ? Json(*exe) : Json(nullptr);
+        return out;
+    };
+    bodies.bind("launch_app", echo);
+    bodies.bind("calculate_app_size", [](CommandContext const& c) -> Result<Json> { return Json(c.args.text("installLocation").size()); });
+    bodies.bind("uninstall_app", [](CommandContext const&) -> Result<Json> { return Error { 0, "Uninstaller failed" }; });
+    bodies.bind("delete_leftovers", [](CommandContext const& c) -> Result<Json> { return Json(c.args.texts("paths")); });
+    return bodies;
+}
+
+}
+
+TEST(Dispatcher, GreetAnswersAString)
+{
+    Host host(bind_all_commands());
+    auto answer = host.call("greet", { { "name", "Ada" } });
+    ASSERT_TRUE(answer && answer->resolved);
+    EXPECT_TRUE(answer->value.get<std::string>().starts_with("Hello, Ada! "));
+}
+
+TEST(Dispatcher, NamesMatchExactly)
+{
+    Host host(bind_all_commands());
+    for (auto name : { "Greet", "greet ", "GREET", "", "greet\n" }) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(host.call(name, { { "name", "x" } }).has_value());
+    }
+    EXPECT_EQ(command_not_found_text("Greet"), "command Greet not found");
+}
+
+TEST(Dispatcher, ArgumentErrorsNameCommandAndFirstBadKey)
+{
+    Host host(echo_bodies());
+    host.state.active_processes = nullptr;
+    struct Case {
+        char const* command;
+        Json args;
+        char const* key;
+    };
+    Case const cases[] = {
+        { "greet", Json::object(), "`name`" },
+        { "greet", nullptr, "`name`" },
+        { "greet", Json::array({ "Ada" }), "`name`" },
+        { "greet", { { "name", 5 } }, "`name`" },
+        { "greet", { { "name", nullptr } }, "`name`" },
+        { "launch_app", Json::object(), "`appKey`" },
+        { "launch_app", { { "appKey", "k" }, { "installLocation", "" }, { "appName", "n" }, { "exePath", 3 } }, "`exePath`" },
+        { "delete_leftovers", { { "paths", "a" } }, "`paths`" },
+        { "delete_leftovers", { { "paths", Json::array({ "a", 1 }) } }, "`paths`" },
+        { "delete_leftovers", Json::object(), "`paths`" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
+        auto answer = host.call(c.command, c.args);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->resolved);
+        auto text = answer->value.get<std::string>();
+        EXPECT_NE(text.find(c.key), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("`") + c.command + "`"), std::string::npos) << text;
+    }
+}
+
+TEST(Dispatcher, MissingStateRejectsNamingIt)
+{
+    Host host(echo_bodies());
+    auto answer = host.call("launch_app", { { "appKey", "k" }, { "installLocation", "" }, { "appName", "n" } });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->resolved);
+    EXPECT_NE(answer->value.get<std::string>().find("activeProcesses"), std::string::npos);
+}
+
+TEST(Dispatcher, OptionalTextsAndIgnoredKeys)
+{
+    CommandBodies bodies;
+    bodies.bind("uninstall_app", [](CommandContext const& c) -> Result<Json> {
+        auto const& publisher = c.args.optional_text("publisher");
+        return Json::array({ c.args.text("appName"), publisher ? Json(*publisher) : Json(nullptr) });
+    });
+    Host host(std::move(bodies));
+    Json base = { { "uninstallString", "u" }, { "appName", "n" }, { "extra", { 1, 2 } } };
+    EXPECT_EQ(dump_compact(host.call("uninstall_app", base)->value), R"(["n",null])");
+    base["publisher"] = nullptr;
+    EXPECT_EQ(dump_compact(host.call("uninstall_app", base)->value), R"(["n",null])");
+    base["publisher"] = "Acme";
+    EXPECT_EQ(dump_compact(host.call("uninstall_app", base)->value), R"(["n","Acme"])");
+}
+
+TEST(Dispatcher, TaskRowsAnswerFromTheRuntime)
+{
+    Host host(echo_bodies());
+    auto size = host.call("calculate_app_size", { { "appKey", "k" }, { "installLocation", "abc" } });
+    ASSERT_TRUE(size && size->resolved);
+    EXPECT_EQ(size->value, 3);
+    auto rejected = host.call("uninstall_app", { { "uninstallString", "u" }, { "appName", "n" } });
+    ASSERT_TRUE(rejected.has_value());
+    EXPECT_FALSE(rejected->resolved);
+    EXPECT_EQ(rejected->value, "Uninstaller failed");
+    auto bad = host.call("calculate_app_size", { { "appKey", "k" } });
+    ASSERT_TRUE(bad.has_value());
+    EXPECT_FALSE(bad->resolved);
+}
+
+TEST(CommandResult, WrittenWithBothKeys)
+{
+    EXPECT_EQ(dump_compact(to_json(CommandResult::ok())), R"({"success":true,"error":null})");
+    EXPECT_EQ(dump_compact(to_json(CommandResult::failure("No installation directory specified."))),
+        R"({"success":false,"error":"No installation directory specified."})");
+    EXPECT_EQ(dump_compact(to_json(CommandResult { true, "partly" })), R"({"success":true,"error":"partly"})");
+}

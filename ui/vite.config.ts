@@ -1,0 +1,20 @@
+import { defineConfig } from "vite";
+import solid from "vite-plugin-solid";
+
+export default defineConfig({
+  plugins: [solid()],
+  base: "./",
+  build: {
+    outDir: process.env.VANTREL_UI_OUT ?? "dist",
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    target: "es2022",
+  },
+  test: {
+    environment: "jsdom",
+    include: ["src/**/*.test.{ts,tsx}"],
+  },
+  resolve: {
+    conditions: ["development", "browser"],
+  },
+});
