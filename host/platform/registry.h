@@ -1,0 +1,70 @@
+#pragma once
+
+#include "support/result.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::platform {
+
+enum class Hive {
+    LocalMachine,
+    CurrentUser,
+};
+
+// Value types by their registry numbers.
+enum class ValueType : std::uint32_t {
+    None = 0,
+    String = 1,
+    ExpandString = 2,
+    Binary = 3,
+    Dword = 4,
+    DwordBigEndian = 5,
+    Link = 6,
+    MultiString = 7,
+    Qword = 11,
+};
+
+// A value as stored: its type and raw bytes (texts as UTF-16LE, as the registry keeps them).
+struct RegistryValue {
+    ValueType type = ValueType::None;
+    std::vector<std::uint8_t> data;
+};
+
+// Error codes of registry operations, with the registry's meanings.
+inline constexpr int registry_file_not_found = 2;
+inline constexpr int registry_access_denied = 5;
+inline constexpr int registry_no_more_items = 259;
+
+class RegistryKey {
+public:
+    virtual ~RegistryKey() = default;
+
+    // The name of the subkey at this index in a stable order; `registry_no_more_items` past the end.
+    virtual Result<std::string> subkey_name(std::uint32_t index) const = 0;
+
+    // `registry_file_not_found` when the key has no such value.
+    virtual Result<RegistryValue> value(std::string_view name) const = 0;
+};
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+
+    // Key paths use "\" between components and are matched without regard to letter case.
+    virtual Result<std::unique_ptr<RegistryKey>> open_key(Hive hive, std::string_view path) = 0;
+
+    // Creates the key and its parents when missing; persists the hive.
+    virtual Result<void> create_key(Hive hive, std::string_view path) = 0;
+
+    // Sets a value on an existing key; persists the hive.
+    virtual Result<void> set_value(Hive hive, std::string_view path, std::string_view name, RegistryValue value) = 0;
+};
+
+// The process's registry.
+Registry& system_registry();
+
+}
