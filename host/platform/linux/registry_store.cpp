@@ -1,0 +1,307 @@
+#include "platform/linux/registry_store.h"
+
+#include "platform/atomic_file.h"
+#include "text/os_error.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <unicode/unistr.h>
+
+namespace vantrel::platform {
+
+namespace {
+
+constexpr int corrupt_hive_code = 1009;
+constexpr int invalid_parameter_code = 87;
+
+// The registry's own texts for its codes, as Windows words them.
+Error registry_error(int code)
+{
+    char const* text = nullptr;
+    switch (code) {
+    case registry_file_not_found:
+        text = "The system cannot find the file specified.";
+        break;
+    case registry_access_denied:
+        text = "Access is denied.";
+        break;
+    case registry_no_more_items:
+        text = "No more data is available.";
+        break;
+    case corrupt_hive_code:
+        text = "The configuration registry database is corrupt.";
+        break;
+    case invalid_parameter_code:
+        text = "The parameter is incorrect.";
+        break;
+    default:
+        return os_error(code);
+    }
+    return Error { code, std::string(text) + " (os error " + std::to_string(code) + ")" };
+}
+
+std::string fold(std::string_view name)
+{
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size()))).foldCase().toUTF8String(out);
+    return out;
+}
+
+// A line break or zero cannot be written into a hive file's lines.
+bool writable_name(std::string_view name)
+{
+    return name.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+std::vector<std::string> split_path(std::string_view path)
+{
+    std::vector<std::string> parts;
+    while (!path.empty()) {
+        auto slash = path.find('\\');
+        auto part = path.substr(0, slash);
+        if (!part.empty())
+            parts.emplace_back(part);
+        if (slash == std::string_view::npos)
+            break;
+        path.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+using KeyNode = RegistryStore::KeyNode;
+
+KeyNode* find_node(KeyNode& root, std::string_view path)
+{
+    KeyNode* node = &root;
+    for (auto const& part : split_path(path)) {
+        auto it = node->subkeys.find(fold(part));
+        if (it == node->subkeys.end())
+            return nullptr;
+        node = &it->second;
+    }
+    return node;
+}
+
+KeyNode& make_node(KeyNode& root, std::string_view path)
+{
+    KeyNode* node = &root;
+    for (auto const& part : split_path(path)) {
+        auto [it, added] = node->subkeys.try_emplace(fold(part));
+        if (added)
+            it->second.name = part;
+        node = &it->second;
+    }
+    return *node;
+}
+
+void put_value(KeyNode& node, std::string name, RegistryValue value)
+{
+    auto folded = fold(name);
+    for (auto& existing : node.values) {
+        if (fold(existing.name) == folded) {
+            existing.value = std::move(value);
+            return;
+        }
+    }
+    node.values.push_back(HiveValue { std::move(name), std::move(value) });
+}
+
+KeyNode build_tree(std::vector<HiveKey> keys)
+{
+    KeyNode root;
+    for (auto& key : keys) {
+        auto& node = make_node(root, key.path);
+        for (auto& value : key.values)
+            put_value(node, std::move(value.name), std::move(value.value));
+    }
+    return root;
+}
+
+void flatten(KeyNode const& node, std::string const& path, std::vector<HiveKey>& out)
+{
+    if (!path.empty() || !node.values.empty())
+        out.push_back(HiveKey { path, node.values });
+    for (auto const& [folded, child] : node.subkeys)
+        flatten(child, path.empty() ? child.name : path + "\\" + child.name, out);
+}
+
+class SnapshotKey final : public RegistryKey {
+public:
+    explicit SnapshotKey(KeyNode const& node)
+        : m_values(node.values)
+    {
+        for (auto const& [folded, child] : node.subkeys)
+            m_subkeys.push_back(child.name);
+    }
+
+    Result<std::string> subkey_name(std::uint32_t index) const override
+    {
+        if (index >= m_subkeys.size())
+            return registry_error(registry_no_more_items);
+        return m_subkeys[index];
+    }
+
+    Result<RegistryValue> value(std::string_view name) const override
+    {
+        auto folded = fold(name);
+        for (auto const& entry : m_values) {
+            if (fold(entry.name) == folded)
+                return entry.value;
+        }
+        return registry_error(registry_file_not_found);
+    }
+
+private:
+    std::vector<std::string> m_subkeys;
+    std::vector<HiveValue> m_values;
+};
+
+std::optional<std::filesystem::path> absolute_env_path(char const* name)
+{
+    char const* value = std::getenv(name);
+    if (!value || !*value || value[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+}
+
+RegistryStore::RegistryStore(std::filesystem::path folder)
+    : m_folder(std::move(folder))
+{
+}
+
+std::filesystem::path RegistryStore::hive_path(Hive hive) const
+{
+    return m_folder / (std::string(hive_root_name(hive)) + ".reg");
+}
+
+RegistryStore::HiveState& RegistryStore::current(Hive hive)
+{
+    auto& state = m_hives[static_cast<std::size_t>(hive)];
+    auto path = hive_path(hive);
+    std::error_code error;
+    FileStamp stamp;
+    stamp.exists = std::filesystem::is_regular_file(path, error);
+    if (stamp.exists) {
+        stamp.size = std::filesystem::file_size(path, error);
+        stamp.modified = std::filesystem::last_write_time(path, error);
+    }
+    if (state.stamp && *state.stamp == stamp)
+        return state;
+
+    state.stamp = stamp;
+    state.root = KeyNode {};
+    state.writable = true;
+    if (!stamp.exists)
+        return state;
+
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) {
+        std::cerr << "vantrel: registry hive " << path.string() << " cannot be read; it is used as an empty hive and not written\n";
+        state.writable = false;
+        return state;
+    }
+    auto keys = parse_hive(hive, bytes);
+    if (!keys) {
+        std::cerr << "vantrel: registry hive " << path.string() << " is malformed (" << keys.error().message
+                  << "); it is used as an empty hive and not written\n";
+        state.writable = false;
+        return state;
+    }
+    state.root = build_tree(std::move(*keys));
+    return state;
+}
+
+Result<void> RegistryStore::persist(Hive hive, KeyNode const& root)
+{
+    std::vector<HiveKey> keys;
+    flatten(root, "", keys);
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    auto written = write_file_atomically(hive_path(hive), format_hive(hive, keys));
+    if (!written) {
+        int code = written.error().code;
+        bool denied = code == EACCES || code == EPERM || code == EROFS;
+        return denied ? registry_error(registry_access_denied) : written.error();
+    }
+    return {};
+}
+
+Result<std::unique_ptr<RegistryKey>> RegistryStore::open_key(Hive hive, std::string_view path)
+{
+    std::lock_guard lock(m_mutex);
+    auto* node = find_node(current(hive).root, path);
+    if (!node)
+        return registry_error(registry_file_not_found);
+    return std::unique_ptr<RegistryKey>(std::make_unique<SnapshotKey>(*node));
+}
+
+Result<void> RegistryStore::create_key(Hive hive, std::string_view path)
+{
+    std::lock_guard lock(m_mutex);
+    auto& state = current(hive);
+    if (find_node(state.root, path))
+        return {};
+    if (!writable_name(path))
+        return registry_error(invalid_parameter_code);
+    if (!state.writable)
+        return registry_error(corrupt_hive_code);
+    auto changed = state.root;
+    make_node(changed, path);
+    auto result = persist(hive, changed);
+    if (!result)
+        return result;
+    state.root = std::move(changed);
+    state.stamp.reset();
+    return {};
+}
+
+Result<void> RegistryStore::set_value(Hive hive, std::string_view path, std::string_view name, RegistryValue value)
+{
+    std::lock_guard lock(m_mutex);
+    auto& state = current(hive);
+    if (!find_node(state.root, path))
+        return registry_error(registry_file_not_found);
+    if (!writable_name(name))
+        return registry_error(invalid_parameter_code);
+    if (!state.writable)
+        return registry_error(corrupt_hive_code);
+    auto changed = state.root;
+    put_value(*find_node(changed, path), std::string(name), std::move(value));
+    auto result = persist(hive, changed);
+    if (!result)
+        return result;
+    state.root = std::move(changed);
+    state.stamp.reset();
+    return {};
+}
+
+std::filesystem::path default_registry_folder()
+{
+    if (char const* folder = std::getenv("VANTREL_REGISTRY_DIR"); folder && *folder)
+        return folder;
+    if (auto data = absolute_env_path("XDG_DATA_HOME"))
+        return *data / "vantrel" / "registry";
+    if (auto home = absolute_env_path("HOME"))
+        return *home / ".local" / "share" / "vantrel" / "registry";
+    return "registry";
+}
+
+Result<void> write_hive_file(std::filesystem::path const& folder, Hive hive, std::span<HiveKey const> keys)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return write_file_atomically(folder / (std::string(hive_root_name(hive)) + ".reg"), format_hive(hive, keys));
+}
+
+Registry& system_registry()
+{
+    static RegistryStore store(default_registry_folder());
+    return store;
+}
+
+}

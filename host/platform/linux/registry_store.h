@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/reg_file.h"
+#include "platform/registry.h"
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+
+namespace vantrel::platform {
+
+// The registry of this system: each hive is a ".reg" file in one folder, HKEY_LOCAL_MACHINE.reg and
+// HKEY_CURRENT_USER.reg. A missing file is an empty hive. A hive is read at first use and again
+// whenever its file changes on disk, so fixtures written between calls are seen. A malformed file is
+// reported on standard error and read as an empty hive that refuses writes, so nothing it holds is lost.
+//
+// `system_registry()` serves the folder $VANTREL_REGISTRY_DIR, else $XDG_DATA_HOME/vantrel/registry
+// (~/.local/share/vantrel/registry), chosen at its first use. Tests either set VANTREL_REGISTRY_DIR to a
+// temporary folder before the first use, or construct a RegistryStore on a folder of their own; hive
+// files for fixtures are written with `write_hive_file`.
+class RegistryStore final : public Registry {
+public:
+    explicit RegistryStore(std::filesystem::path folder);
+
+    Result<std::unique_ptr<RegistryKey>> open_key(Hive hive, std::string_view path) override;
+    Result<void> create_key(Hive hive, std::string_view path) override;
+    Result<void> set_value(Hive hive, std::string_view path, std::string_view name, RegistryValue value) override;
+
+    struct KeyNode {
+        std::string name;
+        std::vector<HiveValue> values;
+        std::map<std::string, KeyNode> subkeys; // by folded name: a stable, case-insensitive order
+    };
+
+private:
+    struct FileStamp {
+        bool exists = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        bool operator==(FileStamp const&) const = default;
+    };
+
+    struct HiveState {
+        std::optional<FileStamp> stamp;
+        KeyNode root;
+        bool writable = true;
+    };
+
+    std::filesystem::path hive_path(Hive hive) const;
+    HiveState& current(Hive hive);
+    Result<void> persist(Hive hive, KeyNode const& root);
+
+    std::filesystem::path m_folder;
+    std::mutex m_mutex;
+    std::array<HiveState, 2> m_hives;
+};
+
+// The folder `system_registry()` uses, from the environment as it is now.
+std::filesystem::path default_registry_folder();
+
+// Writes a whole hive file into `folder` (created when missing), as the store itself writes it.
+Result<void> write_hive_file(std::filesystem::path const& folder, Hive hive, std::span<HiveKey const> keys);
+
+}

@@ -1,0 +1,187 @@
+#include "platform/linux/registry_store.h"
+#include "platform/registry_value.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vantrel;
+using namespace vantrel::platform;
+using vantrel::testing::read_file;
+using vantrel::testing::ScratchFolder;
+using vantrel::testing::write_file;
+
+namespace {
+
+constexpr char const* header = "Windows Registry Editor Version 5.00\r\n\r\n";
+
+std::vector<std::string> subkeys_of(RegistryKey const& key)
+{
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0;; ++i) {
+        auto name = key.subkey_name(i);
+        if (!name) {
+            EXPECT_EQ(name.error().code, registry_no_more_items);
+            EXPECT_EQ(name.error().message, "No more data is available. (os error 259)");
+            return names;
+        }
+        names.push_back(*name);
+    }
+}
+
+TEST(RegistryStore, MissingFolderIsAnEmptyRegistry)
+{
+    ScratchFolder scratch;
+    RegistryStore store(scratch / "absent");
+    auto key = store.open_key(Hive::LocalMachine, "SOFTWARE");
+    ASSERT_FALSE(key);
+    EXPECT_EQ(key.error().code, registry_file_not_found);
+    EXPECT_EQ(key.error().message, "The system cannot find the file specified. (os error 2)");
+}
+
+TEST(RegistryStore, OpensKeysAndValuesWithoutRegardToCase)
+{
+    ScratchFolder scratch;
+    write_file(scratch / "HKEY_LOCAL_MACHINE.reg",
+        std::string(header) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zeta]\r\n\"DisplayName\"=\"Zeta\"\r\n"
+        + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\alpha]\r\n\"EstimatedSize\"=dword:00000400\r\n"
+        + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Beta]\r\n"
+        + "[HKEY_LOCAL_MACHINE\\software\\microsoft\\windows\\currentversion\\uninstall\\ZETA]\r\n\"displayname\"=\"Zeta 2\"\r\n");
+    RegistryStore store(scratch.path());
+
+    auto uninstall = store.open_key(Hive::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\UNINSTALL");
+    ASSERT_TRUE(uninstall) << uninstall.error().message;
+    EXPECT_EQ(subkeys_of(**uninstall), (std::vector<std::string> { "alpha", "Beta", "Zeta" }));
+
+    auto zeta = store.open_key(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zeta");
+    ASSERT_TRUE(zeta);
+    auto name = (*zeta)->value("DISPLAYNAME");
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(*name == string_value("Zeta 2")) << "a later section adds to the same key";
+    auto missing = (*zeta)->value("Publisher");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, registry_file_not_found);
+
+    EXPECT_FALSE(store.open_key(Hive::CurrentUser, "SOFTWARE")) << "the other hive has its own file";
+}
+
+TEST(RegistryStore, WritesPersistAndAreReadByAnotherStore)
+{
+    ScratchFolder scratch;
+    auto folder = scratch / "registry";
+    {
+        RegistryStore store(folder);
+        auto missing = store.set_value(Hive::CurrentUser, "Software\\A", "x", dword_value(1));
+        ASSERT_FALSE(missing);
+        EXPECT_EQ(missing.error().code, registry_file_not_found);
+
+        ASSERT_TRUE(store.create_key(Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen"));
+        ASSERT_TRUE(store.create_key(Hive::CurrentUser, "software\\classes"));
+        ASSERT_TRUE(store.set_value(Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen", "ShowInSettings", dword_value(0)));
+        ASSERT_TRUE(store.set_value(Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen", "showinsettings", dword_value(1)));
+        ASSERT_TRUE(store.set_value(Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen", "DisplayName", string_value("Tovalen")));
+    }
+    EXPECT_EQ(read_file(folder / "HKEY_CURRENT_USER.reg"),
+        std::string(header) + "[HKEY_CURRENT_USER\\Software]\r\n\r\n[HKEY_CURRENT_USER\\Software\\Classes]\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Classes\\AppUserModelId]\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Classes\\AppUserModelId\\Tovalen]\r\n"
+            "\"ShowInSettings\"=dword:00000001\r\n\"DisplayName\"=\"Tovalen\"\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "HKEY_LOCAL_MACHINE.reg"));
+
+    RegistryStore again(folder);
+    auto key = again.open_key(Hive::CurrentUser, "SOFTWARE\\CLASSES\\APPUSERMODELID\\TOVALEN");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(*(*key)->value("DisplayName") == string_value("Tovalen"));
+}
+
+TEST(RegistryStore, SeesFileChangesBetweenCalls)
+{
+    ScratchFolder scratch;
+    RegistryStore store(scratch.path());
+    EXPECT_FALSE(store.open_key(Hive::LocalMachine, "A"));
+    std::vector<HiveKey> keys { { "A", { { "v", qword_value(7) } } } };
+    ASSERT_TRUE(write_hive_file(scratch.path(), Hive::LocalMachine, keys));
+    auto key = store.open_key(Hive::LocalMachine, "a");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(*(*key)->value("V") == qword_value(7));
+    std::filesystem::remove(scratch / "HKEY_LOCAL_MACHINE.reg");
+    EXPECT_FALSE(store.open_key(Hive::LocalMachine, "a"));
+}
+
+TEST(RegistryStore, MalformedHiveIsEmptyAndNeverOverwritten)
+{
+    struct Case {
+        char const* what;
+        std::string text;
+    };
+    Case const cases[] = {
+        { "bad line", std::string(header) + "[HKEY_CURRENT_USER\\Keep]\r\n\"a\"=dword:1\r\ngarbage\r\n" },
+        { "bad header", "Windows Registry Editor Version 4.00\r\n\r\n[HKEY_CURRENT_USER\\Keep]\r\n" },
+        { "truncated hex", std::string(header) + "[HKEY_CURRENT_USER\\Keep]\r\n\"a\"=hex:01,\\" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        auto file = scratch / "HKEY_CURRENT_USER.reg";
+        write_file(file, c.text);
+        RegistryStore store(scratch.path());
+        ::testing::internal::CaptureStderr();
+        auto key = store.open_key(Hive::CurrentUser, "Keep");
+        auto err = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(key) << "nothing of a malformed file is read";
+        EXPECT_NE(err.find("HKEY_CURRENT_USER.reg"), std::string::npos) << err;
+        EXPECT_NE(err.find("malformed"), std::string::npos) << err;
+
+        auto created = store.create_key(Hive::CurrentUser, "Software\\Classes");
+        ASSERT_FALSE(created);
+        EXPECT_EQ(created.error().message, "The configuration registry database is corrupt. (os error 1009)");
+        EXPECT_EQ(read_file(file), c.text);
+    }
+}
+
+TEST(RegistryStore, RefusedWriteKeepsFileAndMemory)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    ScratchFolder scratch;
+    std::vector<HiveKey> keys { { "K", { { "v", dword_value(1) } } } };
+    ASSERT_TRUE(write_hive_file(scratch.path(), Hive::CurrentUser, keys));
+    auto before = read_file(scratch / "HKEY_CURRENT_USER.reg");
+    RegistryStore store(scratch.path());
+    ::chmod(scratch.path().c_str(), 0500);
+    auto result = store.set_value(Hive::CurrentUser, "K", "v", dword_value(2));
+    ::chmod(scratch.path().c_str(), 0700);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, registry_access_denied);
+    EXPECT_EQ(result.error().message, "Access is denied. (os error 5)");
+    EXPECT_EQ(read_file(scratch / "HKEY_CURRENT_USER.reg"), before);
+    EXPECT_TRUE(*(*store.open_key(Hive::CurrentUser, "K"))->value("v") == dword_value(1));
+}
+
+TEST(RegistryStore, FailedWriteChangesNothingInMemory)
+{
+    ScratchFolder scratch;
+    write_file(scratch / "not-a-folder", "x");
+    RegistryStore store(scratch / "not-a-folder");
+    auto result = store.create_key(Hive::CurrentUser, "K");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().code, ENOTDIR);
+    EXPECT_FALSE(store.open_key(Hive::CurrentUser, "K"));
+}
+
+TEST(RegistryStore, RefusesNamesAFileLineCannotHold)
+{
+    ScratchFolder scratch;
+    RegistryStore store(scratch.path());
+    ASSERT_TRUE(store.create_key(Hive::CurrentUser, "K"));
+    for (auto result : { store.create_key(Hive::CurrentUser, "K\\a\nb"), store.set_value(Hive::CurrentUser, "K", "a\r", dword_value(1)) }) {
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().message, "The parameter is incorrect. (os error 87)");
+    }
+    RegistryStore again(scratch.path());
+    EXPECT_TRUE(again.open_key(Hive::CurrentUser, "K"));
+}
+
+}
