@@ -1,0 +1,84 @@
+#include "platform/linux/gtk/asset_scheme.h"
+
+#include "manifest/asset_table.h"
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace vantrel::platform {
+
+std::string page_uri(std::string_view page)
+{
+    std::string uri(asset_origin);
+    if (!page.starts_with('/'))
+        uri.push_back('/');
+    uri.append(page);
+    return uri;
+}
+
+bool is_asset_uri(std::string_view uri)
+{
+    auto prefix = std::string(asset_origin) + "/";
+    return uri.starts_with(prefix);
+}
+
+namespace {
+
+void finish(WebKitURISchemeRequest* request, GBytes* body, int status, char const* reason, std::string_view content_type)
+{
+    auto* stream = g_memory_input_stream_new_from_bytes(body);
+    auto* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+    std::string type(content_type);
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
+    // fetch() sees the header, not the content type the response was made with.
+    auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", type.c_str());
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", std::string(asset_origin).c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+}
+
+void serve(WebKitURISchemeRequest* request, gpointer)
+{
+    char const* host_part = nullptr;
+    char const* uri = webkit_uri_scheme_request_get_uri(request);
+    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+    if (parsed)
+        host_part = g_uri_get_host(parsed);
+    bool our_host = host_part && std::string_view(host_part) == "app";
+    std::optional<Asset> asset;
+    if (our_host)
+        asset = find_asset(webkit_uri_scheme_request_get_path(request));
+    if (parsed)
+        g_uri_unref(parsed);
+
+    if (!asset) {
+        static constexpr std::string_view text = "Not Found";
+        GBytes* body = g_bytes_new_static(text.data(), text.size());
+        finish(request, body, 404, "Not Found", "text/plain");
+        g_bytes_unref(body);
+        return;
+    }
+    auto* bytes = new std::vector<unsigned char>(std::move(asset->bytes));
+    GBytes* body = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
+        [](gpointer data) { delete static_cast<std::vector<unsigned char>*>(data); }, bytes);
+    finish(request, body, 200, "OK", asset->content_type);
+    g_bytes_unref(body);
+}
+
+}
+
+void register_asset_scheme(WebKitWebContext* context)
+{
+    std::string scheme(asset_scheme);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, nullptr, nullptr);
+    auto* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}

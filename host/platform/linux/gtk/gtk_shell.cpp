@@ -1,0 +1,65 @@
+#include "platform/linux/gtk/gtk_shell.h"
+
+#include "platform/linux/gtk/asset_scheme.h"
+#include "platform/linux/gtk/automation.h"
+#include "platform/linux/gtk/glib_log_route.h"
+#include "platform/linux/gtk/gtk_app.h"
+#include "shell/fail_fast.h"
+
+#include <cstdlib>
+
+namespace vantrel::platform {
+
+namespace {
+
+void set_default_window_icon(std::span<std::uint8_t const> rgba)
+{
+    if (rgba.size() != 32 * 32 * 4)
+        return;
+    GdkPixbuf* icon = gdk_pixbuf_new_from_data(rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, 32, 32, 32 * 4, nullptr, nullptr);
+    gtk_window_set_default_icon(icon);
+    g_object_unref(icon);
+}
+
+gboolean on_ready(gpointer data)
+{
+    auto& app = *static_cast<GtkShellApp*>(data);
+    if (auto started = app.start(); !started)
+        fail_fast("Failed to setup app: " + started.error().message);
+    return G_SOURCE_REMOVE;
+}
+
+}
+
+Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
+{
+    route_glib_log_records();
+    g_set_prgname("vantrel");
+    std::string name(manifest.identity.product_name);
+    g_set_application_name(name.c_str());
+    if (!gtk_init_check(nullptr, nullptr)) {
+        char const* display = std::getenv("DISPLAY");
+        return Error { 0, std::string("cannot open display \"") + (display ? display : "") + "\"" };
+    }
+    set_default_window_icon(manifest.default_window_icon);
+
+    WebKitWebContext* context = webkit_web_context_get_default();
+    register_asset_scheme(context);
+
+    bool automation = automation_requested();
+    HostState* state = config.state;
+    GtkShellApp app(std::move(config), manifest, context, automation);
+    if (state)
+        state->app = &app;
+    if (automation)
+        allow_automation(context, app);
+
+    g_idle_add(on_ready, &app);
+    gtk_main();
+    int code = app.exit_code();
+    if (state)
+        state->app = nullptr;
+    return code;
+}
+
+}

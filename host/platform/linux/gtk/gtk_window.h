@@ -1,0 +1,66 @@
+#pragma once
+
+#include "shell/shell_app.h"
+#include "shell/window_state.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+namespace vantrel::platform {
+
+struct WebViewSettings {
+    WebKitWebContext* context;
+    // Shares the web process of this view when set.
+    WebKitWebView* related;
+    bool controlled_by_automation;
+};
+
+// A toplevel GTK window holding one web view.
+class GtkShellWindow final : public ShellWindow {
+public:
+    using CloseHook = std::function<void(GtkShellWindow&, WindowEvent&)>;
+
+    GtkShellWindow(WindowSpec const& spec, WebViewSettings const& settings, CloseHook hook);
+    ~GtkShellWindow() override;
+
+    std::string_view label() const override { return m_label; }
+    Result<void> show() override;
+    Result<void> hide() override;
+    Result<void> center() override;
+    Result<void> focus() override;
+    Result<bool> is_visible() const override;
+
+    GtkWindow* gtk_window() const { return m_window; }
+    WebKitWebView* web_view() const { return m_view; }
+    WebKitUserContentManager* content_manager() const { return m_content; }
+    std::string const& committed_uri() const { return m_committed_uri; }
+
+    void load(std::string const& uri);
+    void apply_state(WindowState const& state);
+    WindowState current_state() const;
+
+    // Called once GTK has destroyed the window.
+    std::function<void()> on_destroyed;
+
+private:
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+    static void on_destroy(GtkWidget*, gpointer self);
+    static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+    static void on_view_close(WebKitWebView*, gpointer self);
+    void request_close();
+
+    std::string m_label;
+    GtkWindow* m_window = nullptr;
+    WebKitWebView* m_view = nullptr;
+    WebKitUserContentManager* m_content = nullptr;
+    CloseHook m_close_hook;
+    std::string m_committed_uri;
+    WindowState m_geometry;
+};
+
+}

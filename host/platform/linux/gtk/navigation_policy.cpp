@@ -1,0 +1,74 @@
+#include "platform/linux/gtk/navigation_policy.h"
+
+#include "platform/linux/gtk/asset_scheme.h"
+
+#include <gio/gio.h>
+#include <webkit2/webkit2.h>
+
+#include <array>
+#include <string>
+
+namespace vantrel::platform {
+
+namespace {
+
+std::string scheme_of(std::string_view uri)
+{
+    auto colon = uri.find(':');
+    if (colon == std::string_view::npos)
+        return {};
+    std::string scheme(uri.substr(0, colon));
+    for (auto& c : scheme)
+        c = static_cast<char>(g_ascii_tolower(c));
+    return scheme;
+}
+
+bool opens_elsewhere(std::string_view scheme)
+{
+    static constexpr std::array<std::string_view, 4> schemes { "http", "https", "mailto", "tel" };
+    for (auto candidate : schemes) {
+        if (scheme == candidate)
+            return true;
+    }
+    return false;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+{
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    auto* request = webkit_navigation_action_get_request(action);
+    char const* uri = webkit_uri_request_get_uri(request);
+    auto modifiers = webkit_navigation_action_get_modifiers(action);
+    bool primary_click = webkit_navigation_action_get_mouse_button(action) == 1;
+    bool elsewhere = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+        || (primary_click && (modifiers & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)));
+
+    auto verdict = judge_navigation({ uri ? uri : "", elsewhere });
+    if (verdict == NavigationVerdict::Follow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        return FALSE;
+    if (verdict == NavigationVerdict::OpenElsewhere)
+        g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+}
+
+NavigationVerdict judge_navigation(NavigationRequest const& request)
+{
+    auto scheme = scheme_of(request.uri);
+    if (scheme == asset_scheme && !request.meant_for_elsewhere)
+        return NavigationVerdict::Follow;
+    if (request.meant_for_elsewhere && opens_elsewhere(scheme))
+        return NavigationVerdict::OpenElsewhere;
+    return NavigationVerdict::Refuse;
+}
+
+void refuse_foreign_navigation(WebKitWebView* view)
+{
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+}
+
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/command_request.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace vantrel::platform {
+
+inline constexpr std::string_view bridge_handler_name = "vantrel";
+
+// The calls of one web view: who called (its window's label) and from which page.
+struct BridgeCaller {
+    std::string label;
+    // The address the view committed at its last load; the only origin a call is judged by.
+    std::function<std::string()> committed_uri;
+    // Admitted calls that are no command answer false here.
+    std::function<bool(CommandRequest)> command_handler;
+};
+
+// The script defining window.vantrel: invoke(cmd, args) -> Promise, listen(event, callback).
+std::string_view bridge_script();
+
+// Injects the bridge at document start (top frame, our pages only) and answers its calls.
+void install_bridge(WebKitUserContentManager* manager, BridgeCaller caller);
+
+// Delivers an event to the page's listeners; call on the UI thread.
+void emit_to_page(WebKitWebView* view, std::string_view event, std::string const& payload_json);
+
+}

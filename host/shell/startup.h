@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/shell_config.h"
+#include "support/result.h"
+
+#include <cstdio>
+
+namespace vantrel {
+
+inline constexpr std::string_view start_line = "=== BACKEND RUN START ===\n";
+
+// The start line, flushed. A missing standard output counts as written.
+Result<void> write_start_line(std::FILE* out);
+
+// The host from its start line to its event loop; ends the process and never returns.
+[[noreturn]] void run(ShellRunner const& runner);
+
+}
