@@ -10,6 +10,7 @@ packages=(
   nodejs npm
   xvfb xauth xdotool x11-utils imagemagick webkit2gtk-driver dunst dbus dbus-x11
   python3 python3-gi gir1.2-glib-2.0 chromium
+  fonts-noto-color-emoji
 )
 
 missing=()

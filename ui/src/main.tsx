@@ -1,8 +1,5 @@
 import { render } from "solid-js/web";
-import { choose_view } from "./view";
+import { App } from "./app/App";
 
-const root = document.getElementById("main");
-if (root) {
-  const view = choose_view(window.location.search);
-  render(() => <div class={view === "launcher" ? "launcher-root" : "app-root"} />, root);
-}
+const mount_point = document.getElementById("main");
+if (mount_point) render(() => <App />, mount_point);

@@ -1,6 +1,12 @@
-export type ViewName = "main" | "launcher";
-
-/** The page's query string picks the view: `?view=launcher` is the launcher window. */
-export function choose_view(search: string): ViewName {
-  return new URLSearchParams(search).get("view") === "launcher" ? "launcher" : "main";
+/**
+ * True when the page's query text mentions "launcher" anywhere ("?view=launcher" is the launcher window).
+ * A query that cannot be read means the main window.
+ */
+export function choose_view(read_search: () => unknown = () => window.location.search): boolean {
+  try {
+    const search = read_search();
+    return typeof search === "string" && search.includes("launcher");
+  } catch {
+    return false;
+  }
 }

@@ -1,0 +1,22 @@
+import { render } from "@solidjs/testing-library";
+import { describe, expect, it } from "vitest";
+import { app } from "../logic/test_apps";
+import { GroupSection } from "./GroupSection";
+
+describe("GroupSection", () => {
+  it.each([
+    { title: "S", count: 1, header: ["S", "1 apps"] },
+    { title: "Unknown", count: 3, header: ["Unknown", "3 apps"] },
+    { title: "", count: 2, header: null },
+  ])("group '$title' of $count", ({ title, count, header }) => {
+    const apps = Array.from({ length: count }, (_, i) => app({ name: `App ${i}`, key: `k${i}` }));
+    const { container } = render(() => (
+      <GroupSection group={{ title, apps }} selected_key="k0" on_select={() => {}} />
+    ));
+    const head = container.querySelector(".group-header");
+    expect(head && [...head.children].map((c) => c.textContent)).toEqual(header && [...header, ""]);
+    expect(head && [...head.children].map((c) => c.className)).toEqual(header && ["group-title", "group-count", "group-line"]);
+    const cards = [...container.querySelectorAll(".apps-grid > .app-card")];
+    expect(cards.map((c) => c.className)).toEqual(apps.map((_, i) => (i === 0 ? "app-card selected" : "app-card")));
+  });
+});

@@ -1,0 +1,30 @@
+import { For, Show } from "solid-js";
+import type { InstalledApp } from "../../services/records";
+import type { Group } from "../state";
+import { AppCard } from "./AppCard";
+
+/** One group of the apps page: its header (none for the empty title) and its grid of cards. */
+export function GroupSection(props: {
+  group: Group;
+  selected_key: string | undefined;
+  on_select: (app: InstalledApp) => void;
+}) {
+  return (
+    <>
+      <Show when={props.group.title !== ""}>
+        <div class="group-header">
+          <span class="group-title">{props.group.title}</span>
+          <span class="group-count">{`${props.group.apps.length} apps`}</span>
+          <div class="group-line" />
+        </div>
+      </Show>
+      <div class="apps-grid">
+        <For each={props.group.apps}>
+          {(app) => (
+            <AppCard app={app} selected={props.selected_key === app.key} on_select={props.on_select} />
+          )}
+        </For>
+      </div>
+    </>
+  );
+}
