@@ -9,9 +9,9 @@
 
 using namespace vantrel;
 using namespace vantrel::platform;
-using vantrel::testing::read_file;
-using vantrel::testing::ScratchFolder;
-using vantrel::testing::write_file;
+using vantrel::test_files::read_file;
+using vantrel::test_files::ScratchFolder;
+using vantrel::test_files::write_file;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantrel::testing {
+namespace vantrel::test_files {
 
 // A fresh temporary folder, removed with everything in it when the test ends.
 class ScratchFolder {

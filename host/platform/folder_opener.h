@@ -1,0 +1,13 @@
+#pragma once
+
+#include "support/result.h"
+
+#include <filesystem>
+
+namespace vantrel::platform {
+
+// Opens the folder in the desktop's file manager (xdg-open, found on PATH, the path its one argument).
+// Returns once the opener has started; its exit is never waited for by the caller.
+Result<void> open_folder_in_file_manager(std::filesystem::path const& folder);
+
+}

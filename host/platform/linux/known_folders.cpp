@@ -1,0 +1,41 @@
+#include "platform/known_folders.h"
+
+#include <cstdlib>
+
+namespace vantrel::platform {
+
+namespace {
+
+std::optional<std::filesystem::path> variable_path(char const* name, bool must_be_absolute)
+{
+    char const* value = std::getenv(name);
+    if (!value || !*value || (must_be_absolute && value[0] != '/'))
+        return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+std::optional<std::filesystem::path> known_folder(char const* windows_name, char const* xdg_name, char const* below_home)
+{
+    if (auto folder = variable_path(windows_name, false))
+        return folder;
+    // The XDG rules ignore a relative value.
+    if (auto folder = variable_path(xdg_name, true))
+        return folder;
+    if (auto home = variable_path("HOME", true))
+        return *home / below_home;
+    return std::nullopt;
+}
+
+}
+
+std::optional<std::filesystem::path> local_app_data_folder()
+{
+    return known_folder("LOCALAPPDATA", "XDG_DATA_HOME", ".local/share");
+}
+
+std::optional<std::filesystem::path> roaming_app_data_folder()
+{
+    return known_folder("APPDATA", "XDG_CONFIG_HOME", ".config");
+}
+
+}
