@@ -1,0 +1,99 @@
+#pragma once
+
+#include "shell/shell_app.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace vantrel::testing {
+
+// Records what handlers and setup do to windows; every operation can be made to fail.
+class FakeWindow final : public ShellWindow {
+public:
+    explicit FakeWindow(std::string label, bool visible)
+        : m_label(std::move(label))
+        , visible(visible)
+    {
+    }
+
+    std::string_view label() const override { return m_label; }
+    Result<void> show() override { return record("show", [&] { visible = true; }); }
+    Result<void> hide() override { return record("hide", [&] { visible = false; }); }
+    Result<void> center() override { return record("center", [] { }); }
+    Result<void> focus() override { return record("focus", [] { }); }
+    Result<bool> is_visible() const override
+    {
+        if (failing)
+            return Error { 0, "no answer" };
+        return visible;
+    }
+
+    std::vector<std::string> calls;
+    bool visible;
+    bool failing = false;
+
+private:
+    template<typename F>
+    Result<void> record(char const* name, F change)
+    {
+        calls.emplace_back(name);
+        if (failing)
+            return Error { 0, "failed" };
+        change();
+        return {};
+    }
+
+    std::string m_label;
+};
+
+class FakeApp final : public ShellApp {
+public:
+    FakeWindow& add(std::string label, bool visible)
+    {
+        auto& slot = windows[label];
+        slot = std::make_unique<FakeWindow>(label, visible);
+        return *slot;
+    }
+
+    ShellWindow* window(std::string_view label) override
+    {
+        auto it = windows.find(std::string(label));
+        return it == windows.end() ? nullptr : it->second.get();
+    }
+    Result<void> create_window(WindowSpec const& spec) override
+    {
+        created.push_back(spec);
+        if (refuse_windows)
+            return Error { 0, "no window" };
+        add(spec.label, spec.visible);
+        return {};
+    }
+    Result<void> create_tray_icon(TrayIconSpec spec) override
+    {
+        trays.push_back(std::move(spec));
+        if (refuse_tray)
+            return Error { 0, "no tray" };
+        return {};
+    }
+    Result<void> register_hot_key(std::string_view shortcut) override
+    {
+        hot_keys.emplace_back(shortcut);
+        if (refuse_hot_key)
+            return Error { 0, "held elsewhere" };
+        return {};
+    }
+    void exit(int code) override { exit_codes.push_back(code); }
+    void emit(std::string_view, Json const&) override { }
+
+    std::map<std::string, std::unique_ptr<FakeWindow>> windows;
+    std::vector<WindowSpec> created;
+    std::vector<TrayIconSpec> trays;
+    std::vector<std::string> hot_keys;
+    std::vector<int> exit_codes;
+    bool refuse_windows = false;
+    bool refuse_tray = false;
+    bool refuse_hot_key = false;
+};
+
+}

@@ -1,0 +1,96 @@
+#include "fake_shell_app.h"
+#include "shell/setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace vantrel;
+using vantrel::testing::FakeApp;
+
+namespace {
+
+// Setup's log and usage-store steps write under the profile; keep them in a temporary one.
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "setup-XXXXXX").string();
+        m_profile = mkdtemp(pattern.data());
+        for (auto const* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "LOCALAPPDATA", "APPDATA", "VANTREL_REGISTRY_DIR" })
+            setenv(name, (m_profile / name).c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_profile); }
+
+    HostState state;
+    Manifest manifest = build_manifest();
+
+private:
+    std::filesystem::path m_profile;
+};
+
+}
+
+TEST_F(SetupTest, TrayLauncherAndHotKeyInOrder)
+{
+    FakeApp app;
+    ASSERT_TRUE(setup(app, state, manifest));
+
+    ASSERT_EQ(app.trays.size(), 1u);
+    auto const& tray = app.trays[0];
+    ASSERT_EQ(tray.menu.size(), 2u);
+    EXPECT_EQ(tray.menu[0].id, "show");
+    EXPECT_EQ(tray.menu[0].text, "Show");
+    EXPECT_EQ(tray.menu[1].id, "quit");
+    EXPECT_EQ(tray.menu[1].text, "Quit");
+    EXPECT_EQ(tray.width * tray.height * 4, static_cast<int>(tray.rgba.size()));
+    EXPECT_EQ(tray.rgba.data(), manifest.default_window_icon.data());
+
+    ASSERT_EQ(app.created.size(), 1u);
+    auto const& launcher = app.created[0];
+    EXPECT_EQ(launcher.label, "launcher");
+    EXPECT_EQ(launcher.page, "index.html?view=launcher");
+    EXPECT_EQ(launcher.title, "Vantrel Launcher");
+    EXPECT_EQ(launcher.width, 600);
+    EXPECT_EQ(launcher.height, 380);
+    EXPECT_FALSE(launcher.resizable);
+    EXPECT_FALSE(launcher.visible);
+    EXPECT_TRUE(launcher.transparent);
+    EXPECT_FALSE(launcher.decorated);
+    EXPECT_TRUE(launcher.always_on_top);
+    EXPECT_TRUE(launcher.skip_taskbar);
+
+    EXPECT_EQ(app.hot_keys, std::vector<std::string> { "Alt+Space" });
+}
+
+TEST_F(SetupTest, TrayMenuHandlersAreAttached)
+{
+    FakeApp app;
+    ASSERT_TRUE(setup(app, state, manifest));
+    auto& main = app.add("main", false);
+    app.trays[0].on_menu_event(app, { "show" });
+    EXPECT_TRUE(main.visible);
+    app.trays[0].on_menu_event(app, { "quit" });
+    EXPECT_EQ(app.exit_codes, std::vector<int> { 0 });
+}
+
+TEST_F(SetupTest, TrayFailureEndsSetupBeforeLaterSteps)
+{
+    FakeApp app;
+    app.refuse_tray = true;
+    auto result = setup(app, state, manifest);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, "no tray");
+    EXPECT_TRUE(app.created.empty());
+    EXPECT_TRUE(app.hot_keys.empty());
+}
+
+TEST_F(SetupTest, LauncherAndHotKeyFailuresAreIgnored)
+{
+    FakeApp app;
+    app.refuse_windows = true;
+    app.refuse_hot_key = true;
+    EXPECT_TRUE(setup(app, state, manifest));
+    EXPECT_EQ(app.hot_keys.size(), 1u);
+}

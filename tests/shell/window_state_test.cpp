@@ -1,0 +1,104 @@
+#include "shell/window_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace vantrel;
+
+namespace {
+
+struct TempFolder {
+    std::filesystem::path path;
+
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "window-state-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+void write_text(std::filesystem::path const& file, std::string const& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+}
+
+TEST(WindowState, WrittenStatesReadBackUnchanged)
+{
+    TempFolder folder;
+    auto file = folder.path / "config" / "com.pellucor.vantrel" / ".window-state.json";
+    WindowStates states {
+        { "main", { 1024, 700, 40, -20, false, false, true, false } },
+        { "launcher", { 600, 380, 340, 210, false, true, false, false } },
+    };
+    ASSERT_TRUE(write_window_states(file, states));
+    auto read = read_window_states(file);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(*read, states);
+    // Nothing of the temporary file stays beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+}
+
+TEST(WindowState, RewriteReplacesTheWholeFile)
+{
+    TempFolder folder;
+    auto file = folder.path / ".window-state.json";
+    write_text(file, std::string(4096, 'x'));
+    WindowStates states { { "main", { 800, 600, 0, 0, true, true, true, false } } };
+    ASSERT_TRUE(write_window_states(file, states));
+    EXPECT_EQ(*read_window_states(file), states);
+}
+
+TEST(WindowState, MissingFileIsNoSavedState)
+{
+    TempFolder folder;
+    auto read = read_window_states(folder.path / "absent.json");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->empty());
+}
+
+TEST(WindowState, MalformedContentIsAnError)
+{
+    std::string const good_entry = R"({"width":1,"height":2,"x":3,"y":4,"maximized":false,"visible":true,"decorated":true,"fullscreen":false})";
+    struct Case {
+        char const* name;
+        std::string text;
+    };
+    Case const cases[] = {
+        { "not JSON", "{\"main\": " },
+        { "empty file", "" },
+        { "array", "[]" },
+        { "entry not an object", R"({"main": 5})" },
+        { "missing property", R"({"main":{"width":1,"height":2,"x":3,"y":4,"maximized":false,"visible":true,"decorated":true}})" },
+        { "wrong type", R"({"main":{"width":"1","height":2,"x":3,"y":4,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})" },
+        { "negative size", R"({"main":{"width":-1,"height":2,"x":3,"y":4,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})" },
+        { "huge number", R"({"main":{"width":99999999999,"height":2,"x":3,"y":4,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})" },
+        { "one bad of two", "{\"main\":" + good_entry + ",\"launcher\":[]}" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(parse_window_states(c.text));
+    }
+    EXPECT_TRUE(parse_window_states("{\"main\":" + good_entry + "}"));
+}
+
+TEST(WindowState, DefaultStateMeansNothingToApply)
+{
+    EXPECT_TRUE(WindowState {}.is_default());
+    EXPECT_FALSE((WindowState { 0, 0, 0, 0, false, false, true, false }).is_default());
+    EXPECT_FALSE((WindowState { 800, 600, 0, 0, false, true, true, false }).is_default());
+}
+
+TEST(WindowState, FileLivesInTheConfigFolderOfTheIdentifier)
+{
+    TempFolder folder;
+    setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1);
+    EXPECT_EQ(window_state_path("com.pellucor.vantrel"), folder.path / "com.pellucor.vantrel" / ".window-state.json");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", folder.path.c_str(), 1);
+    EXPECT_EQ(window_state_path("com.pellucor.vantrel"), folder.path / ".config" / "com.pellucor.vantrel" / ".window-state.json");
+}
