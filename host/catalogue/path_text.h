@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The last component of a path by this system's separators; empty when the path ends in one.
+std::string_view file_name_of(std::string_view path);
+
+// The part of a file name after its last '.'; none when the only '.' is the first character.
+std::string_view extension_of(std::string_view file_name);
+
+// The file name without its last extension.
+std::string_view stem_of(std::string_view file_name);
+
+// The folder and the name with one separator between them.
+std::string join_path(std::string_view folder, std::string_view name);
+
+// Component-wise equality: "\" and "/" alike, repeated separators once, "." components ignored,
+// the drive letter's case ignored, the case of every other component kept.
+bool same_path(std::string_view a, std::string_view b);
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+// One candidate executable of an application.
+struct AppLauncher {
+    std::string name;
+    std::string path;
+    bool is_main = false;
+    bool is_cli = false;
+};
+
+struct UninstallDiagnostic {
+    bool can_uninstall = false;
+    std::optional<std::string> reason;
+};
+
+// One installed application of the catalogue.
+struct InstalledApp {
+    std::string key;
+    std::string name;
+    std::optional<std::string> version;
+    std::optional<std::string> publisher;
+    std::optional<std::string> install_date;
+    std::optional<std::string> install_location;
+    std::optional<std::string> uninstall_string;
+    std::optional<std::string> display_icon;
+    std::optional<std::string> icon_data;
+    bool can_execute = false;
+    UninstallDiagnostic uninstall_diagnostic;
+    std::optional<std::uint64_t> disk_size;
+    std::vector<AppLauncher> launchers;
+};
+
+Json to_json(AppLauncher const& launcher);
+Json to_json(UninstallDiagnostic const& diagnostic);
+Json to_json(InstalledApp const& app);
+
+}

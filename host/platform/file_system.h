@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/result.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::platform {
+
+// The separator this system puts between a folder and a name.
+inline constexpr char path_separator = '/';
+
+bool is_path_separator(char c);
+
+enum class PathKind {
+    Missing,
+    File,
+    Folder,
+    Other,
+};
+
+// What the path names, links followed; a path that cannot be examined counts as missing.
+PathKind path_kind(std::string const& path);
+
+// The names in a folder, one level, without "." and "..".
+Result<std::vector<std::string>> folder_entry_names(std::string const& path);
+
+// A file opened for reads at given offsets; closed when destroyed.
+class FileReader {
+public:
+    static Result<FileReader> open(std::string const& path);
+
+    FileReader(FileReader&& other) noexcept;
+    FileReader& operator=(FileReader&& other) noexcept;
+    FileReader(FileReader const&) = delete;
+    FileReader& operator=(FileReader const&) = delete;
+    ~FileReader();
+
+    // Fills the whole buffer from `offset`; a short read is an error.
+    Result<void> read_exact(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+
+    Result<std::uint64_t> size() const;
+
+private:
+    explicit FileReader(int fd) : m_fd(fd) { }
+    int m_fd = -1;
+};
+
+enum class EntryKind {
+    File,
+    Folder,
+    Link,
+    Unreadable,
+};
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind = EntryKind::Unreadable;
+    std::uint64_t size = 0; // files only, as the listing reports it
+};
+
+// An open folder: its entries and its subfolders are reached relative to it, links never followed.
+class OpenFolder {
+public:
+    static Result<OpenFolder> open(std::string const& path);
+
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(OpenFolder const&) = delete;
+    OpenFolder& operator=(OpenFolder const&) = delete;
+    ~OpenFolder();
+
+    Result<std::vector<FolderEntry>> list() const;
+    Result<OpenFolder> open_subfolder(std::string const& name) const;
+    Result<OpenFolder> open_parent() const;
+
+private:
+    explicit OpenFolder(int fd) : m_fd(fd) { }
+    int m_fd = -1;
+};
+
+}

@@ -1,0 +1,208 @@
+#include "platform/file_system.h"
+
+#include "text/os_error.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace vantrel::platform {
+
+bool is_path_separator(char c)
+{
+    return c == '/';
+}
+
+PathKind path_kind(std::string const& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return PathKind::Missing;
+    if (S_ISDIR(info.st_mode))
+        return PathKind::Folder;
+    if (S_ISREG(info.st_mode))
+        return PathKind::File;
+    return PathKind::Other;
+}
+
+namespace {
+
+bool is_dot_entry(char const* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Reads a directory stream to its end; takes ownership of `fd`.
+template<typename Visit>
+Result<void> read_directory(int fd, Visit visit)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        int code = errno;
+        ::close(fd);
+        return os_error(code);
+    }
+    for (;;) {
+        errno = 0;
+        dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        if (!is_dot_entry(entry->d_name))
+            visit(*entry);
+    }
+    int code = errno;
+    ::closedir(dir);
+    if (code != 0)
+        return os_error(code);
+    return {};
+}
+
+}
+
+Result<std::vector<std::string>> folder_entry_names(std::string const& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return os_error(errno);
+    std::vector<std::string> names;
+    auto done = read_directory(fd, [&](dirent const& entry) { names.emplace_back(entry.d_name); });
+    if (!done)
+        return done.error();
+    return names;
+}
+
+Result<FileReader> FileReader::open(std::string const& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return os_error(errno);
+    return FileReader(fd);
+}
+
+FileReader::FileReader(FileReader&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+FileReader::~FileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Result<void> FileReader::read_exact(std::uint64_t offset, std::span<std::uint8_t> buffer) const
+{
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        ssize_t n = ::pread(m_fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return os_error(errno);
+        }
+        if (n == 0)
+            return Error { 0, "unexpected end of file" };
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+Result<std::uint64_t> FileReader::size() const
+{
+    struct stat info { };
+    if (::fstat(m_fd, &info) != 0)
+        return os_error(errno);
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+Result<OpenFolder> OpenFolder::open(std::string const& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return os_error(errno);
+    return OpenFolder(fd);
+}
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Result<std::vector<FolderEntry>> OpenFolder::list() const
+{
+    // The stream gets its own descriptor so that this one stays usable for the entries.
+    int stream_fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (stream_fd < 0)
+        return os_error(errno);
+    std::vector<FolderEntry> entries;
+    auto done = read_directory(stream_fd, [&](dirent const& entry) {
+        FolderEntry item { entry.d_name };
+        unsigned char type = entry.d_type;
+        if (type == DT_DIR) {
+            item.kind = EntryKind::Folder;
+        } else if (type == DT_LNK) {
+            item.kind = EntryKind::Link;
+        } else {
+            struct stat info { };
+            if (::fstatat(m_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                item.kind = EntryKind::Unreadable;
+            } else if (S_ISLNK(info.st_mode)) {
+                item.kind = EntryKind::Link;
+            } else if (S_ISDIR(info.st_mode)) {
+                item.kind = EntryKind::Folder;
+            } else {
+                item.kind = EntryKind::File;
+                item.size = static_cast<std::uint64_t>(info.st_size);
+            }
+        }
+        entries.push_back(std::move(item));
+    });
+    if (!done)
+        return done.error();
+    return entries;
+}
+
+Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
+{
+    int fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return os_error(errno);
+    return OpenFolder(fd);
+}
+
+Result<OpenFolder> OpenFolder::open_parent() const
+{
+    return open_subfolder("..");
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/icon_pixels.h"
+#include "support/result.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantrel::platform {
+
+// The bytes of the largest square image of a PE file's first icon group: a PNG stream or an icon DIB
+// (BITMAPINFOHEADER, palette, colour rows, mask rows).
+Result<std::vector<std::uint8_t>> largest_pe_icon_image(std::string const& path);
+
+bool is_png_image(std::vector<std::uint8_t> const& image);
+
+// An icon DIB's colour bitmap as top-down BGRA; images of fewer than 32 bits per pixel have alpha 0,
+// as the colour bitmap of such an icon has.
+Result<IconPixels> decode_icon_dib(std::vector<std::uint8_t> const& image);
+
+}

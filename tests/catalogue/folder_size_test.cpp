@@ -1,0 +1,93 @@
+#include "catalogue/folder_size.h"
+
+#include "catalogue_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace vantrel;
+using fixture::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+void file_of(std::string const& path, std::size_t size)
+{
+    fixture::write_text(path, std::string(size, 'x'));
+}
+
+}
+
+TEST(FolderSize, CalculateAppSize)
+{
+    TempFolder dir;
+    file_of(dir / "App/a", 10);
+    file_of(dir / "App/b", 20);
+    file_of(dir / "App/sub/c", 5);
+    fs::create_directories(dir / "Empty");
+    file_of(dir / "Big/huge", 1000);
+    file_of(dir / "Linked/own", 1);
+    fs::create_directory_symlink(dir / "Big", dir / "Linked/folder-link");
+    fs::create_symlink(dir / "Big/huge", dir / "Linked/file-link");
+    file_of(dir / " Blank/x", 7);
+    fs::create_directory_symlink(dir / "App", dir / "AppLink");
+
+    struct Case {
+        char const* what;
+        std::string location;
+        std::optional<std::uint64_t> size;
+    };
+    Case const cases[] = {
+        { "files and a subfolder", dir / "App", 35 },
+        { "empty folder", dir / "Empty", 0 },
+        { "links neither counted nor followed", dir / "Linked", 1 },
+        { "the location itself may be a link", dir / "AppLink", 35 },
+        { "blank", "   ", std::nullopt },
+        { "empty", "", std::nullopt },
+        { "a file", dir / "App/a", std::nullopt },
+        { "missing", dir / "Nope", std::nullopt },
+        { "leading blank kept in the path", dir.str() + "/ Blank", 7 },
+        { "leading blank not trimmed away", " " + (dir / "App"), std::nullopt },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(calculate_app_size(c.location), c.size);
+    }
+}
+
+TEST(FolderSize, UnreadableSubfolderCountsZero)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    TempFolder dir;
+    file_of(dir / "App/a", 10);
+    file_of(dir / "App/locked/b", 20);
+    file_of(dir / "App/z/c", 3);
+    fs::permissions(dir / "App/locked", fs::perms::none);
+    EXPECT_EQ(dir_size(dir / "App"), 13u);
+    fs::permissions(dir / "App", fs::perms::none);
+    EXPECT_EQ(calculate_app_size(dir / "App"), 0u);
+}
+
+TEST(FolderSize, DeepTreeBeyondOpenFolderLimit)
+{
+    TempFolder dir;
+    // Deeper than the folders the walk keeps open, with files on the way back up.
+    std::string path = dir / "d";
+    std::uint64_t expected = 0;
+    std::vector<std::string> levels;
+    for (int depth = 0; depth < 150; ++depth) {
+        path += "/n";
+        levels.push_back(path);
+    }
+    fs::create_directories(path);
+    for (std::size_t i = 0; i < levels.size(); i += 7) {
+        file_of(levels[i] + "/f", i + 1);
+        fs::create_directories(levels[i] + "/side");
+        file_of(levels[i] + "/side/g", 2);
+        expected += i + 1 + 2;
+    }
+    EXPECT_EQ(dir_size(dir / "d"), expected);
+}

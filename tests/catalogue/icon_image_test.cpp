@@ -1,0 +1,225 @@
+#include "catalogue/bmp_image.h"
+#include "catalogue/icon_data.h"
+#include "platform/icon_pixels.h"
+#include "platform/pe_icon.h"
+
+#include "catalogue_fixtures.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace vantrel;
+using fixture::TempFolder;
+
+namespace {
+
+std::uint32_t u32_at(std::vector<std::uint8_t> const& b, std::size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+std::vector<std::uint8_t> png_of_side(int side)
+{
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, side, side);
+    gdk_pixbuf_fill(pixbuf, 0x11223380);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    g_free(buffer);
+    g_object_unref(pixbuf);
+    return out;
+}
+
+void save_png(std::string const& path, int side)
+{
+    fixture::write_bytes(path, png_of_side(side));
+}
+
+// An executable whose icon group offers 16, 48 and a non-square entry; the 48 image is blue.
+std::vector<std::uint8_t> exe_with_icons()
+{
+    auto group = fixture::icon_group({ { 16, 1 }, { 48, 2 }, { 20, 3 } });
+    group[6 + 2 * 14 + 1] = 64; // entry 3 is 20 × 64
+    return fixture::pe_image(fixture::windows_gui,
+        fixture::resource_section(0x1000, {
+            { 3, { { 1, fixture::icon_dib(16, 0, 0, 255, 255) }, { 2, fixture::icon_dib(48, 255, 0, 0, 0) }, { 3, fixture::icon_dib(20, 0, 255, 0, 255) } } },
+            { 14, { { 100, group } } },
+        }));
+}
+
+}
+
+TEST(IconImage, CleanDisplayIcon)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    Case const cases[] = {
+        { "\"C:\\App\\app.exe\",0", "C:\\App\\app.exe" },
+        { "\"C:\\App\\app.exe,0\"", "C:\\App\\app.exe" },
+        { "C:\\App\\app.exe,-101", "C:\\App\\app.exe" },
+        { "C:\\App\\app.exe,+7", "C:\\App\\app.exe" },
+        { "C:\\App\\app.exe, 0", "C:\\App\\app.exe, 0" },
+        { "C:\\a,b\\app.ico", "C:\\a,b\\app.ico" },
+        { "C:\\App\\app.exe,3000000000", "C:\\App\\app.exe,3000000000" },
+        { "C:\\App\\app.exe,2147483647", "C:\\App\\app.exe" },
+        { "C:\\App\\app.exe,-2147483648", "C:\\App\\app.exe" },
+        { "C:\\App\\app.exe,-2147483649", "C:\\App\\app.exe,-2147483649" },
+        { "C:\\App\\app.exe,", "C:\\App\\app.exe," },
+        { "C:\\App\\app.exe,-", "C:\\App\\app.exe,-" },
+        { "  C:\\App\\app.exe ,1 ", "C:\\App\\app.exe" },
+        { "\"", "\"" },
+        { "\"\"", "" },
+        { "\"\"C:\\x.exe\"\"", "C:\\x.exe" },
+        { "\"\"\"C:\\x.exe\"\"\"", "\"C:\\x.exe\"" },
+        { "\" C:\\App\\app.exe \",0", " C:\\App\\app.exe " },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(clean_display_icon(c.in), c.out);
+    }
+}
+
+TEST(IconImage, AlphaRule)
+{
+    struct Case {
+        char const* what;
+        std::vector<std::uint8_t> in;
+        std::vector<std::uint8_t> out;
+    };
+    Case const cases[] = {
+        { "all alpha 0 becomes opaque", { 1, 2, 3, 0, 4, 5, 6, 0 }, { 1, 2, 3, 255, 4, 5, 6, 255 } },
+        { "one non-zero alpha keeps all", { 1, 2, 3, 0, 4, 5, 6, 9 }, { 1, 2, 3, 0, 4, 5, 6, 9 } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pixels = c.in;
+        apply_alpha_rule(pixels);
+        EXPECT_EQ(pixels, c.out);
+    }
+}
+
+TEST(IconImage, BmpBytesAndDataUrl)
+{
+    platform::IconPixels icon { 32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 7) };
+    auto bmp = bmp_image(icon);
+    ASSERT_EQ(bmp.size(), 4150u);
+    std::vector<std::uint8_t> const header {
+        'B', 'M', 0x36, 0x10, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, // file header
+        40, 0, 0, 0, 32, 0, 0, 0, 0xE0, 0xFF, 0xFF, 0xFF, 1, 0, 32, 0, 0, 0, 0, 0, 0, 0x10, 0, 0, // info header
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    };
+    EXPECT_EQ(std::vector<std::uint8_t>(bmp.begin(), bmp.begin() + 54), header);
+    EXPECT_EQ(bmp[54], 7);
+    auto url = bmp_data_url(bmp);
+    EXPECT_EQ(url.size(), 5558u);
+    EXPECT_TRUE(url.starts_with("data:image/bmp;base64,Qk02EAAAAAAAADYAAAAoAAAAIAAAAOD///8BACAA"));
+
+    platform::IconPixels wide { 3, 2, std::vector<std::uint8_t>(24, 1) };
+    auto small = bmp_image(wide);
+    EXPECT_EQ(u32_at(small, 2), 54u + 24u);
+    EXPECT_EQ(u32_at(small, 18), 3u);
+    EXPECT_EQ(static_cast<std::int32_t>(u32_at(small, 22)), -2);
+    EXPECT_EQ(u32_at(small, 34), 24u);
+}
+
+TEST(IconImage, PeResourceIconLargestSquare)
+{
+    TempFolder dir;
+    std::string exe = dir / "app.exe";
+    fixture::write_bytes(exe, exe_with_icons());
+    auto pixels = platform::shell_icon_pixels(exe);
+    ASSERT_TRUE(pixels.ok()) << pixels.error().message;
+    EXPECT_EQ(pixels->width, 48);
+    EXPECT_EQ(pixels->height, 48);
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels->bgra.begin(), pixels->bgra.begin() + 4), (std::vector<std::uint8_t> { 255, 0, 0, 0 }));
+
+    // Alpha all 0 in the image: the data URL's pixels are opaque.
+    auto url = icon_data_of(exe);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->size(), std::string("data:image/bmp;base64,").size() + (54 + 48 * 48 * 4 + 2) / 3 * 4);
+}
+
+TEST(IconImage, PeResourcePngEntry)
+{
+    TempFolder dir;
+    std::string exe = dir / "app.exe";
+    fixture::write_bytes(exe, fixture::pe_image(fixture::windows_gui,
+        fixture::resource_section(0x1000, { { 3, { { 5, png_of_side(64) } } }, { 14, { { 1, fixture::icon_group({ { 64, 5 } }) } } } })));
+    auto pixels = platform::shell_icon_pixels(exe);
+    ASSERT_TRUE(pixels.ok()) << pixels.error().message;
+    EXPECT_EQ(pixels->width, 64);
+    // RGBA 11 22 33 80 arrives as BGRA.
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels->bgra.begin(), pixels->bgra.begin() + 4), (std::vector<std::uint8_t> { 0x33, 0x22, 0x11, 0x80 }));
+}
+
+TEST(IconImage, BrokenResourcesNeverCrash)
+{
+    TempFolder dir;
+    auto good = exe_with_icons();
+    struct Case {
+        char const* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases {
+        { "no resources", fixture::pe_image(fixture::windows_gui) },
+        { "cut in the resource section", std::vector<std::uint8_t>(good.begin(), good.begin() + 0x200 + 40) },
+        { "cut in the headers", std::vector<std::uint8_t>(good.begin(), good.begin() + 100) },
+        { "not a PE file", { 'h', 'e', 'l', 'l', 'o' } },
+    };
+    auto huge_count = good;
+    fixture::put16(huge_count, 0x200 + 14, 0xFFFF);
+    cases.push_back({ "entry count past the end", huge_count });
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string exe = dir / "broken.exe";
+        fixture::write_bytes(exe, c.bytes);
+        EXPECT_FALSE(platform::largest_pe_icon_image(exe).ok());
+    }
+}
+
+TEST(IconImage, ThemeIconForFolderAndFallbacks)
+{
+    TempFolder dir;
+    std::string theme = dir / "share/icons/hicolor";
+    fixture::write_text(theme + "/index.theme",
+        "[Icon Theme]\nName=hicolor\nDirectories=16x16/places,32x32/places,32x32/mimetypes\n\n"
+        "[16x16/places]\nSize=16\nType=Fixed\n\n[32x32/places]\nSize=32\nType=Fixed\n\n[32x32/mimetypes]\nSize=32\nType=Fixed\n");
+    save_png(theme + "/16x16/places/folder.png", 16);
+    save_png(theme + "/32x32/places/folder.png", 32);
+    for (char const* name : { "application-x-executable", "application-octet-stream", "application-x-generic", "text-x-generic" })
+        save_png(theme + "/32x32/mimetypes/" + name + ".png", 32);
+    fixture::ScopedEnv data_dirs("XDG_DATA_DIRS", dir / "share");
+    fixture::ScopedEnv data_home("XDG_DATA_HOME", dir / "home-share");
+    fixture::ScopedEnv home("HOME", dir / "home");
+
+    std::string folder = dir / "App";
+    std::filesystem::create_directories(folder);
+    fixture::write_text(folder + "/readme.txt", "plain text");
+    fixture::write_text(folder + "/tiny.exe", "MZ");
+
+    struct Case {
+        char const* what;
+        std::optional<std::string> display_icon;
+        std::string location;
+        std::string name;
+        bool has_icon;
+    };
+    Case const cases[] = {
+        { "display icon naming a folder", folder, "", "App", true },
+        { "display icon naming a plain file", folder + "/readme.txt,0", "", "App", true },
+        { "missing display icon falls back to the main executable", dir / "gone.exe", folder, "Tiny", true },
+        { "no display icon and no executable", std::nullopt, dir / "nowhere", "App", false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto url = app_icon_data(c.display_icon, c.location, c.name);
+        EXPECT_EQ(url.has_value(), c.has_icon);
+        if (url)
+            EXPECT_EQ(url->size(), 5558u); // the theme's 32 × 32 image
+    }
+}
