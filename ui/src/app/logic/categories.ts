@@ -72,9 +72,19 @@ export function categorize(name: string, publisher: string, install_location: st
   return rule ? rule.category : OTHER;
 }
 
+// Records are never edited in their name, publisher or install location (a size arrives as a new
+// or updated record with the same texts), so a record's category can be kept with it; the filter
+// and the badges ask for it on every keystroke.
+const category_of_record = new WeakMap<InstalledApp, Category>();
+
 /** The category of a record, with absent texts taken as empty. */
 export function app_category(app: InstalledApp): Category {
-  return categorize(app.name, app.publisher ?? "", app.install_location ?? "");
+  let category = category_of_record.get(app);
+  if (category === undefined) {
+    category = categorize(app.name, app.publisher ?? "", app.install_location ?? "");
+    category_of_record.set(app, category);
+  }
+  return category;
 }
 
 /** The class of a card's category badge. */

@@ -41,21 +41,33 @@ export const SYNONYM_GROUPS: readonly SynonymGroup[] = [
   },
 ];
 
-const contains_query = (query: string) => (word: string) => word.includes(query);
+/** The lowercased texts of a record and the synonym groups they bring in; the same for every query. */
+export interface SearchTerms {
+  name: string;
+  publisher: string;
+  groups: readonly SynonymGroup[];
+}
+
+export function search_terms(name: string, publisher: string): SearchTerms {
+  const lower_name = to_lower(name);
+  const lower_publisher = to_lower(publisher);
+  const groups = SYNONYM_GROUPS.filter((group) =>
+    group.app_words.some((word) => lower_name.includes(word) || lower_publisher.includes(word)),
+  );
+  return { name: lower_name, publisher: lower_publisher, groups };
+}
+
+/** The query (already lowercased) against a record's terms. */
+export function terms_match(terms: SearchTerms, lower_query: string): boolean {
+  if (terms.name.includes(lower_query) || terms.publisher.includes(lower_query)) return true;
+  const in_word = (word: string) => word.includes(lower_query);
+  return terms.groups.some((group) => group.synonyms.some(in_word) || group.app_words.some(in_word));
+}
 
 /**
  * True when the query is part of the name or publisher, or part of a word of a synonym group
  * that the name or publisher brings in.
  */
 export function matches_search(name: string, publisher: string, query: string): boolean {
-  const lower_name = to_lower(name);
-  const lower_publisher = to_lower(publisher);
-  const lower_query = to_lower(query);
-  if (lower_name.includes(lower_query) || lower_publisher.includes(lower_query)) return true;
-  const in_group_word = contains_query(lower_query);
-  return SYNONYM_GROUPS.some(
-    (group) =>
-      group.app_words.some((word) => lower_name.includes(word) || lower_publisher.includes(word)) &&
-      (group.synonyms.some(in_group_word) || group.app_words.some(in_group_word)),
-  );
+  return terms_match(search_terms(name, publisher), to_lower(query));
 }
