@@ -1,9 +1,24 @@
 #include "shell/host_setup.h"
 
+#include "log/app_log.h"
+#include "log/app_user_model_id.h"
+#include "platform/known_folders.h"
+#include "processes/analytics_manager.h"
+
 namespace vantrel {
 
-void run_windowless_setup(HostState&, AppIdentity const&)
+void run_windowless_setup(HostState& state, AppIdentity const& identity)
 {
+    register_app_user_model_id(platform::system_registry());
+
+    auto local = platform::local_app_data_folder();
+    init_logger(local ? *local / identity.identifier / "logs" / "app.log" : std::filesystem::path("app.log"));
+
+    auto roaming = platform::roaming_app_data_folder();
+    auto store = load_analytics(roaming ? *roaming / identity.identifier / "analytics.json" : std::filesystem::path("analytics.json"));
+    // A store registered already stays.
+    if (!state.analytics_manager)
+        state.analytics_manager = std::move(store);
 }
 
 }
