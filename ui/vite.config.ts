@@ -1,5 +1,7 @@
-import { defineConfig } from "vite";
+import { defineConfig } from "vitest/config";
 import solid from "vite-plugin-solid";
+
+declare const process: { env: Record<string, string | undefined> };
 
 export default defineConfig({
   plugins: [solid()],
