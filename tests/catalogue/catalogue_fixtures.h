@@ -51,6 +51,12 @@ inline void write_text(std::string const& path, std::string const& text)
     write_bytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+inline std::string read_text(std::string const& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 inline void put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
 {
     b[at] = static_cast<std::uint8_t>(v);

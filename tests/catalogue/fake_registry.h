@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/registry.h"
+#include "text/unicode.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace vantrel::fixture {
+
+// An in-memory registry whose keys can be made to fail: a view that cannot be opened, enumeration
+// indexes that fail.
+class FakeRegistry final : public platform::Registry {
+public:
+    struct Key {
+        std::vector<std::string> subkeys;
+        std::map<std::string, platform::RegistryValue> values;
+        std::set<std::uint32_t> failing_indexes;
+        bool fails_forever = false;
+    };
+
+    Key& key(platform::Hive hive, std::string const& path)
+    {
+        auto& slot = m_keys[{ hive, to_lower(path) }];
+        if (!slot)
+            slot = std::make_shared<Key>();
+        auto cut = path.rfind('\\');
+        if (cut != std::string::npos) {
+            auto& parent = key(hive, path.substr(0, cut));
+            std::string name = path.substr(cut + 1);
+            if (std::find(parent.subkeys.begin(), parent.subkeys.end(), name) == parent.subkeys.end())
+                parent.subkeys.push_back(name);
+        }
+        return *slot;
+    }
+
+    Result<std::unique_ptr<platform::RegistryKey>> open_key(platform::Hive hive, std::string_view path) override
+    {
+        auto it = m_keys.find({ hive, to_lower(path) });
+        if (it == m_keys.end())
+            return Error { platform::registry_file_not_found, "The system cannot find the file specified. (os error 2)" };
+        return std::unique_ptr<platform::RegistryKey>(std::make_unique<OpenKey>(it->second));
+    }
+    Result<void> create_key(platform::Hive, std::string_view) override { return Error { 5, "read-only" }; }
+    Result<void> set_value(platform::Hive, std::string_view, std::string_view, platform::RegistryValue) override
+    {
+        return Error { 5, "read-only" };
+    }
+
+private:
+    class OpenKey final : public platform::RegistryKey {
+    public:
+        explicit OpenKey(std::shared_ptr<Key> key) : m_key(std::move(key)) { }
+        Result<std::string> subkey_name(std::uint32_t index) const override
+        {
+            if (m_key->fails_forever || m_key->failing_indexes.contains(index))
+                return Error { 1018, "Illegal operation attempted on a registry key that has been marked for deletion. (os error 1018)" };
+            if (index >= m_key->subkeys.size())
+                return Error { platform::registry_no_more_items, "No more data is available. (os error 259)" };
+            return m_key->subkeys[index];
+        }
+        Result<platform::RegistryValue> value(std::string_view name) const override
+        {
+            auto it = m_key->values.find(std::string(name));
+            if (it == m_key->values.end())
+                return Error { platform::registry_file_not_found, "The system cannot find the file specified. (os error 2)" };
+            return it->second;
+        }
+
+    private:
+        std::shared_ptr<Key> m_key;
+    };
+
+    std::map<std::pair<platform::Hive, std::string>, std::shared_ptr<Key>> m_keys;
+};
+
+}
