@@ -1,0 +1,139 @@
+"""One test's world: a throw-away profile, its own X server, session bus and tray watcher, and the
+program started in it, directly or through WebKitWebDriver. Everything is torn down at the end."""
+import os
+import socket
+import sys
+from pathlib import Path
+
+from .processes import become_subreaper, descendants, kill_descendants, spawn
+from .profile import Profile
+from .session_bus import start_session_bus
+from .tray import FakeWatcher
+from .waiting import wait_until
+from .webdriver import Driver
+from .x11 import Display
+from .xvfb import start_xvfb
+
+START_LINE = b"=== BACKEND RUN START ===\n"
+MAIN_TITLE = "Vantrel"
+LAUNCHER_TITLE = "Vantrel Launcher"
+
+
+def program_path():
+    path = os.environ.get("VANTREL_BINARY")
+    if not path:
+        raise RuntimeError("set VANTREL_BINARY to the program to test (CTest does)")
+    return Path(path)
+
+
+def artifacts_folder():
+    folder = os.environ.get("VANTREL_E2E_ARTIFACTS")
+    if not folder:
+        return None
+    Path(folder).mkdir(parents=True, exist_ok=True)
+    return Path(folder)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Program:
+    """A running host, started by the test or by the driver."""
+
+    def __init__(self, pid, stdout_file, process=None):
+        self.pid = pid
+        self.stdout_file = stdout_file
+        self.process = process
+
+    def is_running(self):
+        if self.process is not None:
+            return self.process.poll() is None
+        try:
+            with open(f"/proc/{self.pid}/stat", "rb") as stat:
+                return stat.read().rsplit(b")", 1)[1].split()[0] != b"Z"
+        except OSError:
+            return False
+
+    def wait_exit(self, timeout=20):
+        """The exit code; only for a program the test started itself."""
+        return self.process.wait(timeout)
+
+    def stdout_bytes(self):
+        return self.stdout_file.read_bytes()
+
+
+class HostWorld:
+    def __init__(self, test):
+        become_subreaper()
+        self.binary = program_path()
+        self.profile = Profile()
+        test.addCleanup(self.close)
+        base_env = self.profile.environment()
+        self._xvfb, display = start_xvfb(base_env)
+        self.display = Display(display, base_env)
+        self._bus, self.bus_address = start_session_bus(self.profile.runtime, base_env)
+        self.env = self.profile.environment(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
+        self.watcher = FakeWatcher(sys.executable, self.bus_address, self.env)
+        self._runs = 0
+
+    def _stdout_file(self, name):
+        self._runs += 1
+        return self.profile.root / f"{name}-{self._runs}.out"
+
+    def start(self, **env):
+        """Starts the program directly, standard output into a file."""
+        stdout_file = self._stdout_file("program")
+        with open(stdout_file, "wb") as out, open(self.profile.root / f"program-{self._runs}.err", "wb") as err:
+            process = spawn([str(self.binary)], dict(self.env, **env), stdout=out, stderr=err)
+        return Program(process.pid, stdout_file, process)
+
+    def start_with_driver(self, args=()):
+        """Starts WebKitWebDriver, which starts the program with automation on; returns (program, session)."""
+        port = free_port()
+        stdout_file = self._stdout_file("driver")
+        with open(stdout_file, "wb") as out:
+            driver_process = spawn(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"],
+                                   dict(self.env, VANTREL_AUTOMATION="1"), stdout=out, stderr=out)
+        driver = Driver(port)
+        wait_until(driver.is_ready, "WebKitWebDriver to listen")
+        session = driver.new_session({
+            "webkitgtk:browserOptions": {"binary": str(self.binary), "args": list(args)},
+        })
+        binary = self.binary.resolve()
+
+        def find_program():
+            for pid in descendants(driver_process.pid):
+                try:
+                    if Path(os.readlink(f"/proc/{pid}/exe")) == binary:
+                        return pid
+                except OSError:
+                    continue
+            return None
+        pid = wait_until(find_program, "the driver to start the program")
+        return Program(pid, stdout_file), session
+
+    def wait_window(self, title, viewable=True, timeout=20):
+        """The id of the window titled `title`, once it is (or is not) on screen."""
+        def probe():
+            window = self.display.window_named(title)
+            return window if window and self.display.is_viewable(window) == viewable else None
+        state = "on screen" if viewable else "hidden"
+        return wait_until(probe, f"window {title!r} {state}", timeout)
+
+    def wait_viewable(self, window, viewable, timeout=20):
+        state = "shown" if viewable else "hidden"
+        wait_until(lambda: self.display.is_viewable(window) == viewable, f"window {window} {state}", timeout)
+
+    def quit_from_tray(self, program):
+        item = self.watcher.wait_for_item()
+        wait_until(lambda: any(e.label == "Quit" for e in item.menu_entries()), "the tray menu")
+        item.click("Quit")
+        return program.wait_exit(20)
+
+    def close(self):
+        kill_descendants()
+        self.profile.remove()
+

@@ -1,0 +1,136 @@
+"""The bridge as a page uses it, driven through WebKitWebDriver: answers and rejections of
+window.vantrel.invoke in both windows, and foreign pages kept out of every frame."""
+import unittest
+
+from harness.foreign_site import ForeignSite
+from harness.host import LAUNCHER_TITLE, HostWorld
+from harness.waiting import stays, wait_until
+
+# Calls invoke and hands back what the promise settled to; an omitted argument object stays omitted.
+INVOKE = """
+const [command, args, omit, done] = [arguments[0], arguments[1], arguments[2], arguments[arguments.length - 1]];
+let call;
+try {
+  call = omit ? window.vantrel.invoke(command) : window.vantrel.invoke(command, args);
+} catch (error) {
+  done({thrown: String(error)});
+  return;
+}
+call.then(value => done({resolved: value === undefined ? "undefined" : value}),
+          error => done({rejected: typeof error === "string" ? error : JSON.stringify(error)}));
+"""
+
+OMITTED = object()
+
+
+def is_main_page(url):
+    return url.endswith("/index.html")
+
+
+def is_launcher_page(url):
+    return "/index.html?view=launcher" in url
+
+
+class BridgeCalls(unittest.TestCase):
+    def setUp(self):
+        self.world = HostWorld(self)
+        self.program, self.session = self.world.start_with_driver()
+        self.addCleanup(self.session.delete)
+        self.session.set_timeouts(script=20000)
+
+    def invoke(self, command, args=OMITTED):
+        omit = args is OMITTED
+        return self.session.execute_async(INVOKE, command, None if omit else args, omit)
+
+    def test_answers_and_rejections_in_both_windows(self):
+        greeting = "Hello, Ada! "
+        cases = (
+            # command, args, answer prefix or None, texts a rejection must name
+            ("greet", {"name": "Ada"}, greeting, ()),
+            ("greet", {"name": "Ada", "unread": [1, 2]}, greeting, ()),
+            ("greet", {"name": "Zoë 東京"}, "Hello, Zoë 東京! ", ()),
+            ("Greet", {"name": "Ada"}, None, ("Greet",)),
+            ("greet ", {"name": "Ada"}, None, ("greet ",)),
+            ("no_such_command", {}, None, ("no_such_command",)),
+            ("greet", {}, None, ("greet", "name")),
+            ("greet", OMITTED, None, ("greet", "name")),
+            ("greet", {"name": None}, None, ("greet", "name")),
+            ("greet", {"name": 5}, None, ("greet", "name")),
+            ("greet", {"name": ["Ada"]}, None, ("greet", "name")),
+            ("greet", None, None, ("greet", "name")),
+            ("greet", ["Ada"], None, ("greet", "name")),
+        )
+        for is_page in (is_main_page, is_launcher_page):
+            self.session.switch_to_window_showing(is_page, is_page.__name__)
+            self.session.wait_for_load()
+            for command, args, answer, named in cases:
+                with self.subTest(page=is_page.__name__, command=command, args=args):
+                    outcome = self.invoke(command, args)
+                    if answer is not None:
+                        self.assertIn("resolved", outcome)
+                        self.assertTrue(outcome["resolved"].startswith(answer), outcome)
+                        self.assertGreater(len(outcome["resolved"]), len(answer) + 5)
+                    else:
+                        self.assertIn("rejected", outcome)
+                        for text in named:
+                            self.assertIn(text, outcome["rejected"])
+        self.assertTrue(self.program.is_running())
+
+    def test_hide_launcher_answers_null_and_hides_the_window(self):
+        launcher = self.world.wait_window(LAUNCHER_TITLE)
+        self.session.switch_to_window_showing(is_launcher_page, "the launcher page")
+        self.session.wait_for_load()
+        for _ in range(2):  # the second call finds it hidden already
+            self.assertEqual(self.invoke("hide_launcher", {}), {"resolved": None})
+            self.world.wait_viewable(launcher, False)
+
+
+class ForeignPages(unittest.TestCase):
+    def setUp(self):
+        self.world = HostWorld(self)
+        self.site = ForeignSite(self)
+        self.program, self.session = self.world.start_with_driver()
+        self.addCleanup(self.session.delete)
+        self.session.set_timeouts(script=20000)
+        self.session.switch_to_window_showing(is_main_page, "the main page")
+        self.session.wait_for_load()
+
+    def test_a_foreign_frame_never_loads_and_never_reaches_the_host(self):
+        # A frame of our own page loads as a control, so the foreign ones had every chance to.
+        outcome = self.session.execute_async("""
+            const [foreign, done] = [arguments[0], arguments[arguments.length - 1]];
+            window.foreignMessages = [];
+            window.addEventListener("message", e => window.foreignMessages.push(String(e.data)));
+            const raw = "<script>webkit.messageHandlers.vantrel.postMessage(JSON.stringify("
+              + "{cmd: 'greet', args: {name: 'data'}})).then(r => parent.postMessage('answered ' "
+              + "+ JSON.stringify(r), '*'), e => parent.postMessage('refused', '*'));<\\/script>";
+            for (const src of [foreign, "data:text/html," + encodeURIComponent(raw)]) {
+              const frame = document.createElement("iframe");
+              frame.src = src;
+              document.body.appendChild(frame);
+            }
+            const control = document.createElement("iframe");
+            control.src = "index.html?view=control";
+            control.onload = () => done(String(control.contentWindow.location.href));
+            document.body.appendChild(control);
+        """, self.site.url("/frame"))
+        self.assertTrue(outcome.endswith("index.html?view=control"), outcome)
+        stays(lambda: not self.site.requests, "no request to the foreign site", 1.5)
+        self.assertEqual(self.session.execute("return window.foreignMessages"), [])
+
+    def test_the_top_page_is_not_navigated_to_a_foreign_page(self):
+        page = self.session.current_url()
+        self.session.execute("window.sameDocument = true; location.href = arguments[0];",
+                             self.site.url("/top"))
+        stays(lambda: not self.site.requests, "no request to the foreign site", 1.5)
+        self.assertEqual(self.session.current_url(), page)
+        self.assertTrue(self.session.execute("return window.sameDocument === true"))
+        self.assertEqual(self.invoke_greet(), "Hello, still here! ")
+
+    def invoke_greet(self):
+        outcome = self.session.execute_async(INVOKE, "greet", {"name": "still here"}, False)
+        return outcome.get("resolved", "")[:len("Hello, still here! ")]
+
+
+if __name__ == "__main__":
+    unittest.main()

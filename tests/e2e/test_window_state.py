@@ -1,0 +1,50 @@
+"""The window-state file: written at Quit with every window, applied when the windows are created at
+the next start."""
+import json
+import unittest
+
+from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld
+from harness.waiting import stays, wait_until
+
+
+class WindowStateAcrossStarts(unittest.TestCase):
+    def setUp(self):
+        self.world = HostWorld(self)
+        self.display = self.world.display
+
+    def launcher_on_screen(self):
+        # A launcher that was never shown may have no X window yet.
+        window = self.display.window_named(LAUNCHER_TITLE)
+        return window is not None and self.display.is_viewable(window)
+
+    def test_geometry_and_visibility_come_back_at_the_next_start(self):
+        program = self.world.start()
+        main = self.world.wait_window(MAIN_TITLE)
+        launcher = self.world.wait_window(LAUNCHER_TITLE)
+        moved = {"x": 130, "y": 90, "width": 912, "height": 655, "viewable": True}
+        self.display.move(main, moved["x"], moved["y"])
+        self.display.resize(main, moved["width"], moved["height"])
+        wait_until(lambda: self.display.geometry(main) == moved, "the main window moved and resized")
+        self.display.key("alt+space")
+        self.world.wait_viewable(launcher, False)
+        self.assertFalse(self.world.profile.window_state_file.exists())
+
+        self.assertEqual(self.world.quit_from_tray(program), 0)
+        saved = self.world.profile.window_state_file
+        self.assertTrue(saved.is_file(), "no window-state file after Quit")
+        text = saved.read_text()
+        json.loads(text)
+        for label in ("main", "launcher"):
+            self.assertIn(f'"{label}"', text)
+
+        program = self.world.start()
+        main = self.world.wait_window(MAIN_TITLE)
+        wait_until(lambda: self.display.geometry(main) == moved, "the saved geometry applied")
+        stays(lambda: not self.launcher_on_screen(), "the launcher hidden as it was saved", 1.0)
+        self.display.key("alt+space")
+        self.world.wait_window(LAUNCHER_TITLE)
+        self.assertTrue(program.is_running())
+
+
+if __name__ == "__main__":
+    unittest.main()
