@@ -8,7 +8,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
+#include <dirent.h>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace vantrel::platform {
 
@@ -24,17 +27,17 @@ struct ThemeFolder {
     std::string type = "Threshold";
 };
 
+struct IconFile {
+    std::size_t folder;
+    std::string path;
+};
+
 struct Theme {
     std::vector<std::string> bases; // the theme's folder in each data folder that has it
     std::vector<ThemeFolder> folders;
     std::vector<std::string> inherits;
+    std::unordered_map<std::string, std::vector<IconFile>> icons; // by icon name, in folder order
 };
-
-bool is_file(std::string const& path)
-{
-    struct stat info { };
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::vector<std::string> split(std::string const& text, char separator)
 {
@@ -72,6 +75,32 @@ int number(std::string const& text, int fallback)
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
     return end != text.c_str() && value > 0 && value < INT_MAX ? static_cast<int>(value) : fallback;
+}
+
+// One listing per theme folder, so that a lookup needs no file-system call.
+void index_icons(Theme& theme)
+{
+    for (std::size_t i = 0; i < theme.folders.size(); ++i) {
+        if (theme.folders[i].scale != 1)
+            continue;
+        for (auto const& base : theme.bases) {
+            std::string folder = base + "/" + theme.folders[i].name;
+            DIR* dir = ::opendir(folder.c_str());
+            if (!dir)
+                continue;
+            while (dirent* entry = ::readdir(dir)) {
+                std::string_view file = entry->d_name;
+                auto dot = file.rfind('.');
+                if (dot == std::string_view::npos)
+                    continue;
+                auto extension = file.substr(dot);
+                if (extension != ".png" && extension != ".svg" && extension != ".xpm")
+                    continue;
+                theme.icons[std::string(file.substr(0, dot))].push_back({ i, folder + "/" + std::string(file) });
+            }
+            ::closedir(dir);
+        }
+    }
 }
 
 std::optional<Theme> load_theme(std::string const& name, std::vector<std::string> const& roots)
@@ -123,6 +152,7 @@ std::optional<Theme> load_theme(std::string const& name, std::vector<std::string
             folder.type = keys["Type"];
         theme.folders.push_back(folder);
     }
+    index_icons(theme);
     return theme;
 }
 
@@ -150,24 +180,18 @@ int size_distance(ThemeFolder const& f, int size)
 
 std::optional<std::string> lookup_in(Theme const& theme, std::string const& name, int size)
 {
-    static constexpr char const* extensions[] = { ".png", ".svg", ".xpm" };
+    auto found = theme.icons.find(name);
+    if (found == theme.icons.end())
+        return std::nullopt;
     std::optional<std::string> closest;
     int closest_distance = INT_MAX;
-    for (auto const& folder : theme.folders) {
-        if (folder.scale != 1)
-            continue;
-        for (auto const& base : theme.bases) {
-            for (char const* extension : extensions) {
-                std::string path = base + "/" + folder.name + "/" + name + extension;
-                if (!is_file(path))
-                    continue;
-                if (matches_size(folder, size))
-                    return path;
-                if (int distance = size_distance(folder, size); distance < closest_distance) {
-                    closest = path;
-                    closest_distance = distance;
-                }
-            }
+    for (auto const& icon : found->second) {
+        auto const& folder = theme.folders[icon.folder];
+        if (matches_size(folder, size))
+            return icon.path;
+        if (int distance = size_distance(folder, size); distance < closest_distance) {
+            closest = icon.path;
+            closest_distance = distance;
         }
     }
     return closest;
@@ -192,12 +216,11 @@ std::string desktop_theme_name()
     return result;
 }
 
-}
 
-std::optional<std::string> find_theme_icon(std::vector<std::string> const& names, int size)
+// The themes in lookup order: the desktop's, those it inherits, hicolor last.
+std::vector<Theme> load_themes(std::string const& desktop_theme, std::vector<std::string> const& roots)
 {
-    auto roots = icon_roots();
-    std::vector<std::string> order { desktop_theme_name() };
+    std::vector<std::string> order { desktop_theme };
     std::vector<Theme> themes;
     for (std::size_t i = 0; i < order.size() && i < 16; ++i) {
         auto theme = load_theme(order[i], roots);
@@ -213,8 +236,32 @@ std::optional<std::string> find_theme_icon(std::vector<std::string> const& names
         if (auto hicolor = load_theme("hicolor", roots))
             themes.push_back(std::move(*hicolor));
     }
+    return themes;
+}
+
+}
+
+std::optional<std::string> find_theme_icon(std::vector<std::string> const& names, int size)
+{
+    // Theme indexes are kept per set of data folders and theme: reading them costs far more than
+    // a scan's lookups, and themes change only with an installation.
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<std::vector<Theme> const>> cache;
+    auto roots = icon_roots();
+    std::string theme_name = desktop_theme_name();
+    std::string key = theme_name;
+    for (auto const& root : roots)
+        key += '\n' + root;
+    std::shared_ptr<std::vector<Theme> const> themes;
+    {
+        std::lock_guard lock(mutex);
+        auto& slot = cache[key];
+        if (!slot)
+            slot = std::make_shared<std::vector<Theme> const>(load_themes(theme_name, roots));
+        themes = slot;
+    }
     for (auto const& name : names) {
-        for (auto const& theme : themes) {
+        for (auto const& theme : *themes) {
             if (auto path = lookup_in(theme, name, size))
                 return path;
         }
