@@ -126,7 +126,8 @@ TEST(CatalogueHives, CommandsThroughDispatcher)
         SCOPED_TRACE(c.what);
         auto [resolved, answer] = host.call("calculate_app_size", c.args);
         EXPECT_EQ(resolved, c.resolved);
-        if (c.resolved)
+        if (c.resolved) {
             EXPECT_EQ(answer, c.answer);
+        }
     }
 }

@@ -219,7 +219,8 @@ TEST(IconImage, ThemeIconForFolderAndFallbacks)
         SCOPED_TRACE(c.what);
         auto url = app_icon_data(c.display_icon, c.location, c.name);
         EXPECT_EQ(url.has_value(), c.has_icon);
-        if (url)
+        if (url) {
             EXPECT_EQ(url->size(), 5558u); // the theme's 32 × 32 image
+        }
     }
 }
