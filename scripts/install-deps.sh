@@ -7,6 +7,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libnotify-dev libx11-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libicu-dev libasio-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgdk-pixbuf-2.0-dev libglib2.0-dev adwaita-icon-theme hicolor-icon-theme shared-mime-info librsvg2-common
   nodejs npm
   xvfb xauth xdotool x11-utils imagemagick webkit2gtk-driver dunst dbus dbus-x11
   python3 python3-gi gir1.2-glib-2.0 chromium
