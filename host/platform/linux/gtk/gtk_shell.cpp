@@ -34,9 +34,9 @@ gboolean on_ready(gpointer data)
 Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
 {
     route_glib_log_records();
+    // No application name of its own: GDK would title its hidden leader window with it, and the
+    // main window's title must stay the only "Vantrel" on the display.
     g_set_prgname("vantrel");
-    std::string name(manifest.identity.product_name);
-    g_set_application_name(name.c_str());
     if (!gtk_init_check(nullptr, nullptr)) {
         char const* display = std::getenv("DISPLAY");
         return Error { 0, std::string("cannot open display \"") + (display ? display : "") + "\"" };
@@ -56,6 +56,11 @@ Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
 
     g_idle_add(on_ready, &app);
     gtk_main();
+    // The tray menu's answer to the click on Quit is still queued; the process ends right after.
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+        g_object_unref(bus);
+    }
     int code = app.exit_code();
     if (state)
         state->app = nullptr;

@@ -40,6 +40,8 @@ GtkShellWindow::GtkShellWindow(WindowSpec const& spec, WebViewSettings const& se
         gtk_widget_set_size_request(GTK_WIDGET(m_view), spec.width, spec.height);
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
     gtk_widget_show(GTK_WIDGET(m_view));
+    // A window created hidden still exists on the display, so the desktop can find it by title.
+    gtk_widget_realize(GTK_WIDGET(m_window));
     refuse_foreign_navigation(m_view);
 
     m_geometry.width = spec.width;
