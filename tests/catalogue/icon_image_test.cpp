@@ -134,14 +134,15 @@ TEST(IconImage, PeResourceIconLargestSquare)
     fixture::write_bytes(exe, exe_with_icons());
     auto pixels = platform::shell_icon_pixels(exe);
     ASSERT_TRUE(pixels.ok()) << pixels.error().message;
-    EXPECT_EQ(pixels->width, 48);
-    EXPECT_EQ(pixels->height, 48);
+    // The blue 48 image, brought to the large icon size with its colour and its alpha of 0 kept.
+    EXPECT_EQ(pixels->width, 32);
+    EXPECT_EQ(pixels->height, 32);
     EXPECT_EQ(std::vector<std::uint8_t>(pixels->bgra.begin(), pixels->bgra.begin() + 4), (std::vector<std::uint8_t> { 255, 0, 0, 0 }));
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels->bgra.end() - 4, pixels->bgra.end()), (std::vector<std::uint8_t> { 255, 0, 0, 0 }));
 
-    // Alpha all 0 in the image: the data URL's pixels are opaque.
     auto url = icon_data_of(exe);
     ASSERT_TRUE(url);
-    EXPECT_EQ(url->size(), std::string("data:image/bmp;base64,").size() + (54 + 48 * 48 * 4 + 2) / 3 * 4);
+    EXPECT_EQ(url->size(), 5558u);
 }
 
 TEST(IconImage, PeResourcePngEntry)
@@ -152,7 +153,8 @@ TEST(IconImage, PeResourcePngEntry)
         fixture::resource_section(0x1000, { { 3, { { 5, png_of_side(64) } } }, { 14, { { 1, fixture::icon_group({ { 64, 5 } }) } } } })));
     auto pixels = platform::shell_icon_pixels(exe);
     ASSERT_TRUE(pixels.ok()) << pixels.error().message;
-    EXPECT_EQ(pixels->width, 64);
+    EXPECT_EQ(pixels->width, 32);
+    EXPECT_EQ(pixels->height, 32);
     // RGBA 11 22 33 80 arrives as BGRA.
     EXPECT_EQ(std::vector<std::uint8_t>(pixels->bgra.begin(), pixels->bgra.begin() + 4), (std::vector<std::uint8_t> { 0x33, 0x22, 0x11, 0x80 }));
 }
@@ -223,4 +225,57 @@ TEST(IconImage, ThemeIconForFolderAndFallbacks)
             EXPECT_EQ(url->size(), 5558u); // the theme's 32 × 32 image
         }
     }
+}
+
+TEST(IconImage, DibDepthsAndRowOrder)
+{
+    // 2 × 2 images: top row (palette index 1, index 0), bottom row (index 2 or 0, index 1); rows
+    // are stored bottom first, each padded to 4 bytes, then the mask rows.
+    auto dib = [](int bits, std::vector<std::uint8_t> rows) {
+        std::vector<std::uint8_t> palette { 10, 11, 12, 0, 20, 21, 22, 0, 30, 31, 32, 0 };
+        std::vector<std::uint8_t> out(40);
+        fixture::put32(out, 0, 40);
+        fixture::put32(out, 4, 2);
+        fixture::put32(out, 8, 4);
+        fixture::put16(out, 12, 1);
+        fixture::put16(out, 14, bits);
+        if (bits <= 8) {
+            fixture::put32(out, 32, 3);
+            out.insert(out.end(), palette.begin(), palette.end());
+        }
+        out.insert(out.end(), rows.begin(), rows.end());
+        out.insert(out.end(), 8, 0); // mask
+        return out;
+    };
+    std::vector<std::uint8_t> const c0 { 10, 11, 12, 0 }, c1 { 20, 21, 22, 0 }, c2 { 30, 31, 32, 0 };
+    auto join = [](std::initializer_list<std::vector<std::uint8_t>> parts) {
+        std::vector<std::uint8_t> out;
+        for (auto const& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    struct Case {
+        char const* what;
+        std::vector<std::uint8_t> image;
+        std::vector<std::uint8_t> pixels;
+    };
+    Case const cases[] = {
+        { "1 bit", dib(1, { 0b01000000, 0, 0, 0, 0b10000000, 0, 0, 0 }), join({ c1, c0, c0, c1 }) },
+        { "4 bits", dib(4, { 0x21, 0, 0, 0, 0x10, 0, 0, 0 }), join({ c1, c0, c2, c1 }) },
+        { "8 bits", dib(8, { 2, 1, 0, 0, 1, 0, 0, 0 }), join({ c1, c0, c2, c1 }) },
+        { "24 bits", dib(24, { 1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0 }), join({ { 7, 8, 9, 0 }, { 10, 11, 12, 0 }, { 1, 2, 3, 0 }, { 4, 5, 6, 0 } }) },
+        { "32 bits keep alpha", dib(32, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 }),
+            { 9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8 } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto decoded = platform::decode_icon_dib(c.image);
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+        EXPECT_EQ(decoded->width, 2);
+        EXPECT_EQ(decoded->height, 2);
+        EXPECT_EQ(decoded->bgra, c.pixels);
+    }
+    auto cut = dib(32, std::vector<std::uint8_t>(16, 1));
+    cut.resize(50);
+    EXPECT_FALSE(platform::decode_icon_dib(cut).ok());
 }

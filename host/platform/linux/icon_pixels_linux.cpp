@@ -7,6 +7,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vantrel::platform {
@@ -102,12 +103,57 @@ Result<IconPixels> load_icon_file(std::string const& path, int size)
     return decode_image(bytes, type.c_str(), size);
 }
 
+// Scales the image to the large icon size, as the desktop shows a file's large icon. An image
+// without any alpha is scaled as colour only, since scaling weighs colours by their alpha.
+Result<IconPixels> at_large_size(IconPixels icon)
+{
+    if (std::max(icon.width, icon.height) == large_icon_size)
+        return icon;
+    bool alpha = false;
+    for (std::size_t i = 3; i < icon.bgra.size(); i += 4)
+        alpha = alpha || icon.bgra[i] != 0;
+    int channels = alpha ? 4 : 3;
+    GPtr<GdkPixbuf> source(gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, icon.width, icon.height));
+    if (!source)
+        return icon_error("out of memory");
+    guchar* data = gdk_pixbuf_get_pixels(source.get());
+    int stride = gdk_pixbuf_get_rowstride(source.get());
+    for (int y = 0; y < icon.height; ++y) {
+        guchar* out = data + std::size_t(y) * stride;
+        std::uint8_t const* in = icon.bgra.data() + std::size_t(y) * icon.width * 4;
+        for (int x = 0; x < icon.width; ++x, in += 4, out += channels) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            if (alpha)
+                out[3] = in[3];
+        }
+    }
+    int width = icon.width >= icon.height ? large_icon_size : std::max(1, icon.width * large_icon_size / icon.height);
+    int height = icon.height >= icon.width ? large_icon_size : std::max(1, icon.height * large_icon_size / icon.width);
+    GPtr<GdkPixbuf> scaled(gdk_pixbuf_scale_simple(source.get(), width, height, GDK_INTERP_HYPER));
+    if (!scaled)
+        return icon_error("out of memory");
+    auto pixels = pixels_of(scaled.get());
+    if (pixels && !alpha) {
+        for (std::size_t i = 3; i < pixels->bgra.size(); i += 4)
+            pixels->bgra[i] = 0;
+    }
+    return pixels;
+}
+
+// The largest square image of the file's own icon, at the large icon size.
 Result<IconPixels> resource_icon(std::string const& path)
 {
     auto image = largest_pe_icon_image(path);
     if (!image)
         return image.error();
-    return is_png_image(*image) ? decode_image(*image, "png") : decode_icon_dib(*image);
+    if (is_png_image(*image))
+        return decode_image(*image, "png", large_icon_size);
+    auto pixels = decode_icon_dib(*image);
+    if (!pixels)
+        return pixels.error();
+    return at_large_size(std::move(*pixels));
 }
 
 std::vector<std::string> icon_names(GIcon* icon)
