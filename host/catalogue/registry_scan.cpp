@@ -16,6 +16,8 @@ using platform::Hive;
 
 namespace {
 
+// The machine's native view, the view of 32-bit programs, the user's view: the order in which a
+// display name's first entry wins.
 constexpr std::array<UninstallView, 3> views { {
     { Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true },
     { Hive::LocalMachine, "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall", true },
@@ -50,11 +52,6 @@ InstalledApp build_record(std::string const& key, std::string name, platform::Re
     return app;
 }
 
-}
-
-std::span<UninstallView const> uninstall_views()
-{
-    return views;
 }
 
 void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue, LogWriter const& log)

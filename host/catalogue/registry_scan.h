@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +22,10 @@ struct UninstallView {
     bool machine;
 };
 
-// The machine's native view, the view of 32-bit programs, the user's view: the order in which a
-// display name's first entry wins.
-std::span<UninstallView const> uninstall_views();
-
 // Records by lower-cased display name.
 using CatalogueMap = std::map<std::string, InstalledApp, CodePointLess>;
 
+// Adds the visible entries of one view whose lower-cased display name the map does not hold yet.
 void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue, LogWriter const& log);
 
 // Every visible installed application, one per display name, in code-point order of the lower-cased name.
