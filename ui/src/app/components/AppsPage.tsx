@@ -1,4 +1,4 @@
-import { For, Match, Show, Switch } from "solid-js";
+import { Index, Match, Show, Switch } from "solid-js";
 import type { MainState } from "../state";
 import { Banner } from "./Banner";
 import { GroupSection } from "./GroupSection";
@@ -43,9 +43,10 @@ export function AppsPage(props: { state: MainState }) {
             </div>
           </Match>
           <Match when={true}>
-            <For each={state.grouped_apps()}>
-              {(group) => <GroupSection group={group} selected_key={selected_key()} on_select={state.select_app} />}
-            </For>
+            {/* By position, so that a keystroke updates the groups in place and keeps their cards. */}
+            <Index each={state.grouped_apps()}>
+              {(group) => <GroupSection group={group()} selected_key={selected_key()} on_select={state.select_app} />}
+            </Index>
           </Match>
         </Switch>
       </div>
