@@ -34,6 +34,9 @@ gboolean on_ready(gpointer data)
 Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
 {
     route_glib_log_records();
+    // The web process of both windows takes less than half the memory without the DMA-BUF renderer,
+    // and two small pages need nothing faster. A value the user set stays.
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     // No application name of its own: GDK would title its hidden leader window with it, and the
     // main window's title must stay the only "Vantrel" on the display.
     g_set_prgname("vantrel");
