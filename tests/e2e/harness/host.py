@@ -5,12 +5,12 @@ import socket
 import sys
 from pathlib import Path
 
-from .processes import become_subreaper, descendants, kill_descendants, spawn
+from .processes import become_subreaper, descendants, kill_descendants, kill_tree, on_abort, spawn
 from .profile import Profile
 from .session_bus import start_session_bus
 from .tray import FakeWatcher
 from .waiting import wait_until
-from .webdriver import Driver
+from .webdriver import Driver, WebDriverError
 from .x11 import Display
 from .xvfb import start_xvfb
 
@@ -70,6 +70,7 @@ class HostWorld:
         become_subreaper()
         self.binary = program_path()
         self.profile = Profile()
+        on_abort(self.profile.remove)
         test.addCleanup(self.close)
         base_env = self.profile.environment()
         self._xvfb, display = start_xvfb(base_env)
@@ -90,30 +91,40 @@ class HostWorld:
             process = spawn([str(self.binary)], dict(self.env, **env), stdout=out, stderr=err)
         return Program(process.pid, stdout_file, process)
 
-    def start_with_driver(self, args=()):
-        """Starts WebKitWebDriver, which starts the program with automation on; returns (program, session)."""
-        port = free_port()
-        stdout_file = self._stdout_file("driver")
-        with open(stdout_file, "wb") as out:
-            driver_process = spawn(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"],
-                                   dict(self.env, VANTREL_AUTOMATION="1"), stdout=out, stderr=out)
-        driver = Driver(port)
-        wait_until(driver.is_ready, "WebKitWebDriver to listen")
-        session = driver.new_session({
-            "webkitgtk:browserOptions": {"binary": str(self.binary), "args": list(args)},
-        })
-        binary = self.binary.resolve()
+    def start_with_driver(self, args=(), attempts=3):
+        """Starts WebKitWebDriver, which starts the program with automation on; returns (program, session).
 
-        def find_program():
-            for pid in descendants(driver_process.pid):
-                try:
-                    if Path(os.readlink(f"/proc/{pid}/exe")) == binary:
-                        return pid
-                except OSError:
-                    continue
-            return None
-        pid = wait_until(find_program, "the driver to start the program")
-        return Program(pid, stdout_file), session
+        A session the driver fails to create (the program's automation can lose a race with the creation
+        of its first window) is tried again with a fresh driver and program."""
+        for attempt in range(1, attempts + 1):
+            port = free_port()
+            stdout_file = self._stdout_file("driver")
+            with open(stdout_file, "wb") as out:
+                driver_process = spawn(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"],
+                                       dict(self.env, VANTREL_AUTOMATION="1"), stdout=out, stderr=out)
+            driver = Driver(port)
+            wait_until(driver.is_ready, "WebKitWebDriver to listen")
+            try:
+                session = driver.new_session({
+                    "webkitgtk:browserOptions": {"binary": str(self.binary), "args": list(args)},
+                })
+            except WebDriverError as failure:
+                if failure.error != "session not created" or attempt == attempts:
+                    raise
+                kill_tree(driver_process)
+                continue
+            pid = wait_until(lambda: self._program_below(driver_process.pid), "the driver to start the program")
+            return Program(pid, stdout_file), session
+
+    def _program_below(self, pid):
+        binary = self.binary.resolve()
+        for candidate in descendants(pid):
+            try:
+                if Path(os.readlink(f"/proc/{candidate}/exe")) == binary:
+                    return candidate
+            except OSError:
+                continue
+        return None
 
     def wait_window(self, title, viewable=True, timeout=20):
         """The id of the window titled `title`, once it is (or is not) on screen."""

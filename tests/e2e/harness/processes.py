@@ -2,7 +2,9 @@
 
 The test process becomes a child subreaper, so processes whose parent died (the web engine's helpers
 after the host, the host after the driver) are re-parented to it and can still be found and killed.
+Should the test process itself be stopped (a CTest time-out), its direct children die with it.
 """
+import atexit
 import ctypes
 import os
 import select
@@ -10,12 +12,37 @@ import signal
 import subprocess
 import time
 
+_PR_SET_PDEATHSIG = 1
 _PR_SET_CHILD_SUBREAPER = 36
+_libc = ctypes.CDLL(None, use_errno=True)
+_guarded = False
+_abort_hooks = []
+
+
+def on_abort(hook):
+    """Runs hook (a folder's removal) should the test process be stopped by a signal."""
+    _abort_hooks.append(hook)
 
 
 def become_subreaper():
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(_PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    global _guarded
+    if _guarded:
+        return
+    _guarded = True
+    _libc.prctl(_PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    atexit.register(kill_descendants)
+
+    def on_signal(number, _frame):
+        kill_descendants(timeout=2.0)
+        for hook in _abort_hooks:
+            hook()
+        os._exit(128 + number)
+    signal.signal(signal.SIGTERM, on_signal)
+    signal.signal(signal.SIGINT, on_signal)
+
+
+def _die_with_parent():
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
 def _children_map():
@@ -56,9 +83,20 @@ _spawned = []
 
 def spawn(argv, env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=()):
     process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
-                               start_new_session=True, pass_fds=pass_fds)
+                               start_new_session=True, pass_fds=pass_fds, preexec_fn=_die_with_parent)
     _spawned.append(process)
     return process
+
+
+def kill_tree(process, timeout=5.0):
+    """Kills one started process and everything below it, and waits for it."""
+    for pid in [process.pid] + descendants(process.pid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    process.wait(timeout)
+    _all_gone(process.pid, timeout)
 
 
 def kill_descendants(timeout=5.0):
