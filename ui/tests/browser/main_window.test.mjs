@@ -285,6 +285,50 @@ describe("main window", () => {
     }
   });
 
+  test("the theme's tokens and state looks reach the elements", async () => {
+    const { page } = await loaded({ apps: CATALOGUE });
+    await page.evaluate(() => localStorage.setItem("recents_history", "HKLM\\steam"));
+    await page.reload();
+    await page.locator(".recent-item").waitFor();
+    await page.locator(".app-card", { hasText: "Steam" }).click();
+    // Away from the cards, and past their short colour transitions.
+    await page.mouse.move(1, 1);
+    await page.waitForTimeout(400);
+    const cases = [
+      ["body", "background-color", "rgb(31, 31, 31)"],
+      ["body", "overflow", "hidden"],
+      [".sidebar", "background-color", "rgb(32, 32, 32)"],
+      [".sidebar", "border-right-color", "rgba(255, 255, 255, 0.06)"],
+      [".main-content", "background-color", "rgb(28, 28, 28)"],
+      [".stat-value", "color", "rgb(96, 205, 255)"],
+      [".header-subtitle", "color", "rgba(255, 255, 255, 0.6)"],
+      [".app-card:not(.selected)", "background-color", "rgba(255, 255, 255, 0.04)"],
+      [".app-card:not(.selected)", "border-top-color", "rgba(255, 255, 255, 0.09)"],
+      [".app-card.selected", "background-color", "rgba(255, 255, 255, 0.06)"],
+      [".app-card.selected", "border-bottom-color", "rgb(96, 205, 255)"],
+      [".app-card.selected", "box-shadow", "rgb(96, 205, 255) 0px 0px 0px 1px"],
+      [".recent-item.selected", "background-color", "rgba(255, 255, 255, 0.07)"],
+      [".badge-category.game", "color", "rgb(192, 132, 252)"],
+      [".badge-category.browser", "border-top-color", "rgba(16, 185, 129, 0.2)"],
+      [".badge-category.utility", "background-color", "rgba(156, 163, 175, 0.12)"],
+      [".apps-grid", "grid-template-columns", /^(\d+(\.\d+)?px ?){3}$/],
+      [".group-header", "margin-top", "4px"],
+      [".group-header ~ .group-header", "margin-top", "20px"],
+      [".btn-remove-recent", "opacity", "0"],
+    ];
+    const found = await page.evaluate(
+      (rows) => rows.map(([selector, property]) => getComputedStyle(document.querySelector(selector))[property.replace(/-./g, (m) => m[1].toUpperCase())]),
+      cases.map(([selector, property]) => [selector, property]),
+    );
+    cases.forEach(([selector, property, expected], index) => {
+      const message = `${selector} ${property}`;
+      if (expected instanceof RegExp) assert.match(found[index], expected, message);
+      else assert.equal(found[index], expected, message);
+    });
+    await page.locator(".recent-item").hover();
+    assert.equal(await page.locator(".btn-remove-recent").evaluate((node) => getComputedStyle(node).opacity), "1");
+  });
+
   test("at 768 px and narrower the sidebar stacks above the content", async () => {
     const cases = [
       { width: 769, stacked: false },
