@@ -91,8 +91,10 @@ class HostWorld:
             process = spawn([str(self.binary)], dict(self.env, **env), stdout=out, stderr=err)
         return Program(process.pid, stdout_file, process)
 
-    def start_with_driver(self, args=(), attempts=3):
+    def start_with_driver(self, prefix=(), attempts=3):
         """Starts WebKitWebDriver, which starts the program with automation on; returns (program, session).
+        `prefix` is a command the driver runs with the program's path as its last argument (the benchmark
+        uses one that notes the time and then becomes the program).
 
         A session the driver fails to create (the program's automation can lose a race with the creation
         of its first window) is tried again with a fresh driver and program."""
@@ -105,8 +107,9 @@ class HostWorld:
             driver = Driver(port)
             wait_until(driver.is_ready, "WebKitWebDriver to listen")
             try:
+                command = [*prefix, str(self.binary)]
                 session = driver.new_session({
-                    "webkitgtk:browserOptions": {"binary": str(self.binary), "args": list(args)},
+                    "webkitgtk:browserOptions": {"binary": command[0], "args": command[1:]},
                 })
             except WebDriverError as failure:
                 if failure.error != "session not created" or attempt == attempts:

@@ -71,9 +71,9 @@ def descendants(pid):
 
 
 def process_name(pid):
+    """The file name of the process's program (comm is cut at 15 characters: "WebKitWebProces")."""
     try:
-        with open(f"/proc/{pid}/comm") as comm:
-            return comm.read().strip()
+        return os.path.basename(os.readlink(f"/proc/{pid}/exe"))
     except OSError:
         return None
 
