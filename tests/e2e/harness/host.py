@@ -1,6 +1,7 @@
 """One test's world: a throw-away profile, its own X server, session bus and tray watcher, and the
 program started in it, directly or through WebKitWebDriver. Everything is torn down at the end."""
 import os
+import shutil
 import socket
 import sys
 from pathlib import Path
@@ -70,6 +71,7 @@ class HostWorld:
         become_subreaper()
         self.binary = program_path()
         self.profile = Profile()
+        self._name = test.id() if hasattr(test, "id") else "world"
         on_abort(self.profile.remove)
         test.addCleanup(self.close)
         base_env = self.profile.environment()
@@ -149,5 +151,16 @@ class HostWorld:
 
     def close(self):
         kill_descendants()
+        self._keep_outputs()
         self.profile.remove()
+
+    def _keep_outputs(self):
+        """The program's and the driver's output of this test, for a look after a failure."""
+        folder = artifacts_folder()
+        if folder is None:
+            return
+        kept = folder / self._name
+        kept.mkdir(parents=True, exist_ok=True)
+        for output in list(self.profile.root.glob("*.out")) + list(self.profile.root.glob("*.err")):
+            shutil.copyfile(output, kept / output.name)
 
