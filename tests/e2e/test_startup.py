@@ -1,19 +1,40 @@
-"""What the host writes before anything else."""
+"""What the host writes before anything else, and a second host started beside the first."""
 import unittest
 
-from harness.host import MAIN_TITLE, START_LINE, HostWorld
-from harness.waiting import wait_until
+from harness.host import LAUNCHER_TITLE, MAIN_TITLE, START_LINE, HostWorld
+from harness.waiting import stays, wait_until
 
 
-class StartLine(unittest.TestCase):
+class StartUp(unittest.TestCase):
+    def setUp(self):
+        self.world = HostWorld(self)
+        self.display = self.world.display
+
     def test_start_line_is_the_first_output(self):
-        world = HostWorld(self)
-        program = world.start()
+        program = self.world.start()
         output = wait_until(lambda: len(program.stdout_bytes()) >= len(START_LINE) and program.stdout_bytes(),
                             "the start line")
         self.assertEqual(output[:len(START_LINE)], START_LINE)
-        world.wait_window(MAIN_TITLE)
+        self.world.wait_window(MAIN_TITLE)
         self.assertEqual(program.stdout_bytes().count(START_LINE), 1)
+
+    def test_a_second_host_runs_beside_the_first_and_alt_space_stays_with_the_first(self):
+        first = self.world.start()
+        first_launcher = self.world.wait_window(LAUNCHER_TITLE)
+        self.world.watcher.wait_for_item()
+        # The second host's Alt+Space is refused by the X server; it must carry on without it.
+        second = self.world.start()
+        wait_until(lambda: len(self.world.watcher.items) == 2, "the second host's tray item")
+        second_launcher = wait_until(
+            lambda: next((w for w in self.display.windows_named(LAUNCHER_TITLE) if w != first_launcher), None),
+            "the second host's launcher")
+        self.world.wait_viewable(second_launcher, True)
+        self.assertEqual(len(self.display.windows_named(MAIN_TITLE)), 2)
+
+        self.display.key("alt+space")
+        self.world.wait_viewable(first_launcher, False)
+        stays(lambda: self.display.is_viewable(second_launcher) and first.is_running() and second.is_running(),
+              "the second launcher shown and both hosts running", 0.5)
 
 
 if __name__ == "__main__":
