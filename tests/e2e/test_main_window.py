@@ -1,10 +1,10 @@
 """The main window of the running program, driven through WebKitWebDriver: a fixture hive with install
 folders on disk, read by the host's registry scan, shown as cards through the real bridge, with sizes
 that the host measures."""
-import base64
+import subprocess
 import unittest
 
-from harness.host import HostWorld, artifacts_folder
+from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld, artifacts_folder
 from harness.waiting import wait_until
 
 UNINSTALL = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -72,12 +72,21 @@ class MainWindowCatalogue(unittest.TestCase):
 
         folder = artifacts_folder()
         if folder is not None:
-            # Let the brand image decode and two frames paint before the picture is taken.
-            wait_until(lambda: self.session.execute("return document.querySelector('img.brand-icon').complete"),
-                       "the brand image")
-            self.session.execute_async(PAINTED)
-            png = self.session._call("GET", "/screenshot")
-            (folder / "main-window.png").write_bytes(base64.b64decode(png))
+            self.save_main_window(folder / "main-window.png")
+
+    def save_main_window(self, path):
+        """The main window as the screen shows it, with the launcher (shown at a first start) put away."""
+        launcher = self.world.wait_window(LAUNCHER_TITLE)
+        self.world.display.key("alt+space")
+        self.world.wait_viewable(launcher, False)
+        wait_until(lambda: self.session.execute("return document.querySelector('img.brand-icon').complete"),
+                   "the brand image")
+        self.session.execute_async(PAINTED)
+        area = self.world.display.geometry(self.world.wait_window(MAIN_TITLE))
+        screen = self.world.profile.root / "screen.png"
+        self.world.display.screenshot(screen)
+        crop = "{width}x{height}+{x}+{y}".format(**area)
+        subprocess.run(["convert", str(screen), "-crop", crop, "+repage", str(path)], check=True, timeout=30)
 
 
 if __name__ == "__main__":
