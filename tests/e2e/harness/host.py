@@ -65,6 +65,13 @@ class Program:
     def stdout_bytes(self):
         return self.stdout_file.read_bytes()
 
+    def stderr_bytes(self):
+        return self.stdout_file.with_suffix(".err").read_bytes()
+
+    def kill(self):
+        """Ends a program the test started itself, with everything below it."""
+        kill_tree(self.process)
+
 
 class HostWorld:
     def __init__(self, test):
@@ -89,7 +96,7 @@ class HostWorld:
     def start(self, **env):
         """Starts the program directly, standard output into a file."""
         stdout_file = self._stdout_file("program")
-        with open(stdout_file, "wb") as out, open(self.profile.root / f"program-{self._runs}.err", "wb") as err:
+        with open(stdout_file, "wb") as out, open(stdout_file.with_suffix(".err"), "wb") as err:
             process = spawn([str(self.binary)], dict(self.env, **env), stdout=out, stderr=err)
         return Program(process.pid, stdout_file, process)
 
