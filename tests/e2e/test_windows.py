@@ -18,21 +18,28 @@ class WindowsAtFirstStart(unittest.TestCase):
                 geometry = self.display.geometry(self.world.wait_window(title))
                 self.assertEqual((geometry["width"], geometry["height"]), (width, height))
 
-    def test_launcher_is_frameless_on_top_and_out_of_the_taskbar_unlike_main(self):
+    def test_launcher_is_frameless_transparent_fixed_on_top_and_out_of_the_taskbar_unlike_main(self):
+        launcher_states = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"}
         cases = (
-            (LAUNCHER_TITLE, {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"}, 0),
-            (MAIN_TITLE, set(), None),
+            # title, _NET_WM_STATE atoms, Motif decorations (None: system frame), depth, fixed size
+            (LAUNCHER_TITLE, launcher_states, 0, 32, (600, 380)),
+            (MAIN_TITLE, set(), None, 24, None),
         )
-        for title, states, decorations in cases:
+        for title, states, decorations, depth, fixed in cases:
             with self.subTest(title):
                 window = self.world.wait_window(title)
                 found = self.display.atoms(window, "_NET_WM_STATE")
-                self.assertLessEqual(states, found)
-                if not states:
-                    self.assertFalse({"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"} & found)
+                self.assertEqual(launcher_states & found, states)
                 # Motif hints: flags, functions, decorations, ...; GTK sets them only for a frameless window.
                 hints = self.display.cardinals(window, "_MOTIF_WM_HINTS")
                 self.assertEqual(hints[2] if hints else None, decorations)
+                # An alpha channel for the transparent launcher.
+                self.assertEqual(self.display.depth(window), depth)
+                minimum, maximum = self.display.size_limits(window)
+                if fixed:
+                    self.assertEqual((minimum, maximum), (fixed, fixed))
+                else:
+                    self.assertIsNone(maximum)
 
     def test_closing_main_hides_it_and_the_host_keeps_running(self):
         main = self.world.wait_window(MAIN_TITLE)

@@ -51,6 +51,20 @@ class Display:
         geometry = self.geometry(window)
         return bool(geometry and geometry["viewable"])
 
+    def depth(self, window):
+        """Bits per pixel of the window's visual: 32 for one with an alpha channel."""
+        text = self._run("xwininfo", "-id", str(window)).stdout
+        return int(re.search(r"Depth: (\d+)", text).group(1))
+
+    def size_limits(self, window):
+        """(minimum, maximum) size from WM_NORMAL_HINTS, each (width, height) or None."""
+        text = self._run("xprop", "-id", str(window), "WM_NORMAL_HINTS").stdout
+        limits = []
+        for kind in ("minimum", "maximum"):
+            found = re.search(rf"{kind} size: (\d+) by (\d+)", text)
+            limits.append((int(found.group(1)), int(found.group(2))) if found else None)
+        return tuple(limits)
+
     def atoms(self, window, prop):
         """The atom names of an ATOM-list property such as _NET_WM_STATE."""
         text = self._run("xprop", "-id", str(window), prop).stdout
