@@ -84,6 +84,14 @@ class BridgeCalls(unittest.TestCase):
             self.assertEqual(self.invoke("hide_launcher", {}), {"resolved": None})
             self.world.wait_viewable(launcher, False)
 
+    def test_hide_launcher_answers_null_once_the_launcher_is_closed(self):
+        launcher = self.world.wait_window(LAUNCHER_TITLE)
+        self.world.display.request_close(launcher)
+        wait_until(lambda: self.world.display.window_named(LAUNCHER_TITLE) is None, "the launcher destroyed")
+        self.session.switch_to_window_showing(is_main_page, "the main page")
+        self.assertEqual(self.invoke("hide_launcher"), {"resolved": None})
+        self.assertTrue(self.program.is_running())
+
 
 class ForeignPages(unittest.TestCase):
     def setUp(self):
