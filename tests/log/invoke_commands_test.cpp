@@ -1,0 +1,148 @@
+#include "platform/linux/registry_store.h"
+#include "platform/registry_value.h"
+#include "support/run_program.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sys/stat.h>
+
+using namespace vantrel;
+using namespace vantrel::test_files;
+
+namespace {
+
+constexpr char const* identifier = "com.pellucor.vantrel";
+std::string const line_start = "\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] ";
+
+// A user profile of its own in a temporary folder: home, XDG folders, registry, a bin folder first on PATH.
+struct Profile {
+    ScratchFolder scratch;
+    std::vector<std::string> env;
+
+    Profile()
+    {
+        for (auto name : { "home", "data", "config", "registry", "bin", "work" })
+            std::filesystem::create_directories(scratch / name);
+        env = { "HOME=" + (scratch / "home").string(), "XDG_DATA_HOME=" + (scratch / "data").string(),
+            "XDG_CONFIG_HOME=" + (scratch / "config").string(), "VANTREL_REGISTRY_DIR=" + (scratch / "registry").string(),
+            "PATH=" + (scratch / "bin").string() + ":/usr/bin:/bin", "TZ=UTC0" };
+    }
+
+    Run invoke(std::string command, std::optional<std::string> args = std::nullopt) const
+    {
+        std::vector<std::string> argv { VANTREL_INVOKE, std::move(command) };
+        if (args)
+            argv.push_back(*args);
+        return run_program(argv, env, scratch / "work");
+    }
+
+    std::filesystem::path log_file() const { return scratch / "data" / identifier / "logs" / "app.log"; }
+};
+
+std::string log_lines(std::string const& text)
+{
+    auto end_of_banner = text.rfind("=\n\n");
+    return end_of_banner == std::string::npos ? text : text.substr(end_of_banner + 3);
+}
+
+TEST(InvokeCommands, GetSystemDiagnostics)
+{
+    Profile profile;
+    std::vector<platform::HiveKey> keys { { "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+        { { "ProductName", platform::string_value("Windows 11 Pro") }, { "CurrentBuild", platform::string_value("22631") } } } };
+    ASSERT_TRUE(platform::write_hive_file(profile.scratch / "registry", platform::Hive::LocalMachine, keys));
+    profile.env.insert(profile.env.end(), { "NUMBER_OF_PROCESSORS=12", "PROCESSOR_IDENTIFIER=Family 6", "USERNAME=ada", "COMPUTERNAME=DESK" });
+    auto run = profile.invoke("get_system_diagnostics");
+    ASSERT_EQ(run.exit_code(), 0);
+    EXPECT_TRUE(std::regex_match(run.output,
+        std::regex(R"re(\{"osInfo":"Windows 11 Pro \(Build 22631, Version \)","cpuInfo":"x86_64 Architecture, 12 Cores, Desc: Family 6",)re"
+                   R"re("ramInfo":"Total: \d+\.\d\d GB, Available: \d+\.\d\d GB","userInfo":"User: ada, Computer: DESK"\}
+)re")))
+        << run.output;
+    auto banner = read_file(profile.log_file());
+    EXPECT_NE(banner.find("OS Info:   Windows 11 Pro (Build 22631, Version )\n"), std::string::npos) << banner;
+    EXPECT_NE(banner.find("Identity:  User: ada, Computer: DESK\n"), std::string::npos) << banner;
+}
+
+TEST(InvokeCommands, WriteLogAppendsOneLineAndAnswersNull)
+{
+    Profile profile;
+    auto run = profile.invoke("write_log", R"({"level":"ERROR","location":"loadApps","message":"two\nlines","extra":1})");
+    ASSERT_EQ(run.exit_code(), 0);
+    EXPECT_EQ(run.output, "null\n");
+    auto text = read_file(profile.log_file());
+    EXPECT_EQ(text.front(), '\n');
+    EXPECT_TRUE(std::regex_match(log_lines(text), std::regex(line_start + "\\[ERROR\\] \\[loadApps\\]: two\nlines\n"))) << text;
+
+    EXPECT_EQ(profile.invoke("write_log", R"({"level":"ERROR","location":"x"})").exit_code(), 1) << "a missing message rejects the call";
+
+    profile.env.push_back("LOCALAPPDATA=" + (profile.scratch / "local").string());
+    ASSERT_EQ(profile.invoke("write_log", R"({"level":"","location":"","message":""})").exit_code(), 0);
+    auto local = read_file(profile.scratch / "local" / identifier / "logs" / "app.log");
+    EXPECT_TRUE(std::regex_match(log_lines(local), std::regex(line_start + "\\[\\] \\[\\]: \n"))) << local;
+}
+
+TEST(InvokeCommands, RegistersTheUserModelIdAtEveryStart)
+{
+    Profile profile;
+    ASSERT_EQ(profile.invoke("get_all_app_analytics").exit_code(), 0);
+    platform::RegistryStore registry(profile.scratch / "registry");
+    auto key = registry.open_key(platform::Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(*(*key)->value("DisplayName") == platform::string_value("Tovalen"));
+    EXPECT_TRUE(*(*key)->value("ShowInSettings") == platform::dword_value(1));
+}
+
+TEST(InvokeCommands, OpenLogFolderStartsTheOpenerWithTheFolder)
+{
+    Profile profile;
+    auto opener = profile.scratch / "bin" / "xdg-open";
+    auto record = profile.scratch / "opened";
+    write_file(opener, "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + record.string() + ".part\"\nmv \"" + record.string() + ".part\" \"" + record.string() + "\"\n");
+    ::chmod(opener.c_str(), 0755);
+
+    auto run = profile.invoke("open_log_folder");
+    ASSERT_EQ(run.exit_code(), 0);
+    EXPECT_EQ(run.output, "{\"success\":true,\"error\":null}\n");
+    for (int attempt = 0; attempt < 100 && !std::filesystem::exists(record); ++attempt)
+        ::usleep(50'000);
+    auto folder = profile.scratch / "data" / identifier / "logs";
+    EXPECT_EQ(read_file(record), folder.string() + "|") << "the folder is the opener's one argument";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(InvokeCommands, OpenLogFolderFailures)
+{
+    struct Case {
+        char const* what;
+        std::vector<std::string> env;
+        char const* message;
+        std::filesystem::path log_below_scratch;
+    };
+    Case const cases[] = {
+        { "no opener on PATH", { "PATH=/nonexistent", "HOME=HOMEDIR" }, "Failed to open log folder: No such file or directory (os error 2)",
+            std::filesystem::path("home") / ".local" / "share" / identifier / "logs" / "app.log" },
+        { "no known folder", { "PATH=/usr/bin:/bin" }, "Could not resolve app log directory", std::filesystem::path("work") / "app.log" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profile profile;
+        profile.env.clear();
+        for (auto entry : c.env) {
+            if (auto at = entry.find("HOMEDIR"); at != std::string::npos)
+                entry.replace(at, 7, (profile.scratch / "home").string());
+            profile.env.push_back(entry);
+        }
+        profile.env.push_back("VANTREL_REGISTRY_DIR=" + (profile.scratch / "registry").string());
+        auto run = profile.invoke("open_log_folder");
+        ASSERT_EQ(run.exit_code(), 0);
+        EXPECT_EQ(run.output, "{\"success\":false,\"error\":\"" + std::string(c.message) + "\"}\n");
+        auto text = read_file(profile.scratch.path() / c.log_below_scratch);
+        EXPECT_TRUE(std::regex_match(log_lines(text), std::regex(line_start + "\\[ERROR\\] \\[open_log_folder\\]: " + std::regex_replace(c.message, std::regex("[()]"), "\\$&") + "\n")))
+            << text;
+    }
+}
+
+}
