@@ -3,7 +3,7 @@ import solid from "vite-plugin-solid";
 
 declare const process: { env: Record<string, string | undefined> };
 
-export default defineConfig({
+export default defineConfig(({ mode }) => ({
   plugins: [solid()],
   base: "./",
   build: {
@@ -16,7 +16,6 @@ export default defineConfig({
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
   },
-  resolve: {
-    conditions: ["development", "browser"],
-  },
-});
+  // Unit tests render with Solid's browser development build; the bundle gets the production one.
+  resolve: mode === "test" ? { conditions: ["development", "browser"] } : {},
+}));
