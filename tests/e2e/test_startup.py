@@ -18,6 +18,27 @@ class StartUp(unittest.TestCase):
         self.world.wait_window(MAIN_TITLE)
         self.assertEqual(program.stdout_bytes().count(START_LINE), 1)
 
+    def test_without_a_standard_output_it_starts_and_with_a_failing_one_it_stops(self):
+        cases = (
+            # standard output, the failure text on standard error (None: starts normally)
+            ("closed", None),
+            ("full", b"failed printing to stdout: No space left on device (os error 28)"),
+        )
+        for stdout, failure in cases:
+            with self.subTest(stdout=stdout):
+                program = self.world.start(stdout=stdout)
+                try:
+                    if failure is None:
+                        self.world.wait_window(MAIN_TITLE)
+                        self.assertTrue(program.is_running())
+                        self.assertEqual(program.stderr_bytes(), b"")
+                    else:
+                        self.assertNotEqual(program.wait_exit(20), 0)
+                        self.assertEqual(program.stderr_bytes().strip(), failure)
+                        self.assertIsNone(self.display.window_named(MAIN_TITLE))
+                finally:
+                    program.kill()
+
     def test_a_second_host_runs_beside_the_first_and_alt_space_stays_with_the_first(self):
         first = self.world.start()
         first_launcher = self.world.wait_window(LAUNCHER_TITLE)

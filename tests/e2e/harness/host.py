@@ -93,11 +93,15 @@ class HostWorld:
         self._runs += 1
         return self.profile.root / f"{name}-{self._runs}.out"
 
-    def start(self, **env):
-        """Starts the program directly, standard output into a file."""
+    def start(self, stdout="file", **env):
+        """Starts the program directly. Its standard output goes into a file, to /dev/full ("full",
+        every write fails) or nowhere ("closed"); its standard error into a file."""
         stdout_file = self._stdout_file("program")
-        with open(stdout_file, "wb") as out, open(stdout_file.with_suffix(".err"), "wb") as err:
-            process = spawn([str(self.binary)], dict(self.env, **env), stdout=out, stderr=err)
+        stdout_file.touch()
+        target = {"file": stdout_file, "full": "/dev/full", "closed": os.devnull}[stdout]
+        with open(target, "wb") as out, open(stdout_file.with_suffix(".err"), "wb") as err:
+            process = spawn([str(self.binary)], dict(self.env, **env), stdout=out, stderr=err,
+                            no_stdout=stdout == "closed")
         return Program(process.pid, stdout_file, process)
 
     def start_with_driver(self, prefix=(), attempts=3):

@@ -45,6 +45,11 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
+def _die_with_parent_and_no_stdout():
+    _die_with_parent()
+    os.close(1)
+
+
 def _children_map():
     children = {}
     for entry in os.listdir("/proc"):
@@ -81,9 +86,12 @@ def process_name(pid):
 _spawned = []
 
 
-def spawn(argv, env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=()):
+def spawn(argv, env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(), no_stdout=False):
+    """Starts argv in a session of its own; with no_stdout, descriptor 1 is closed, as for a program
+    started without a console."""
     process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
-                               start_new_session=True, pass_fds=pass_fds, preexec_fn=_die_with_parent)
+                               start_new_session=True, pass_fds=pass_fds,
+                               preexec_fn=_die_with_parent_and_no_stdout if no_stdout else _die_with_parent)
     _spawned.append(process)
     return process
 
