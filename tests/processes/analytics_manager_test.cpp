@@ -1,5 +1,6 @@
 #include "processes/analytics_manager.h"
 #include "support/scratch_folder.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 using namespace vantrel;
 using vantrel::test_files::read_file;
+using vantrel::test_files::run_unprivileged;
 using vantrel::test_files::ScratchFolder;
 using vantrel::test_files::write_file;
 
@@ -90,17 +92,21 @@ TEST(UsageStore, FailedSavesKeepTheCountsInMemory)
 
 TEST(UsageStore, ReadOnlyFileIsLeftAlone)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     ScratchFolder scratch;
     auto path = scratch / "analytics.json";
     write_file(path, "{}");
     ::chmod(path.c_str(), 0444);
-    auto store = load_analytics(path);
-    count_launch(*store, "Editor");
-    save_analytics(*store);
+    // The folder itself is writable: only the file's own permission stops the save.
+    ::chmod(scratch.path().c_str(), 0777);
+    int outcome = run_unprivileged([&] {
+        auto store = load_analytics(path);
+        count_launch(*store, "Editor");
+        save_analytics(*store);
+        return analytics_for(*store, "Editor").launch_count == 1 ? 0 : 1;
+    });
+    ::chmod(scratch.path().c_str(), 0700);
+    EXPECT_EQ(outcome, 0) << "the count in memory stays";
     EXPECT_EQ(read_file(path), "{}");
-    EXPECT_EQ(analytics_for(*store, "Editor").launch_count, 1u);
 }
 
 TEST(UsageStore, PoisonedStoreAnswersDefaultsAndNeverSaves)

@@ -1,6 +1,7 @@
 #include "platform/linux/registry_store.h"
 #include "platform/registry_value.h"
 #include "support/scratch_folder.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 using namespace vantrel;
 using namespace vantrel::platform;
 using vantrel::test_files::read_file;
+using vantrel::test_files::run_unprivileged;
 using vantrel::test_files::ScratchFolder;
 using vantrel::test_files::write_file;
 
@@ -143,21 +145,23 @@ TEST(RegistryStore, MalformedHiveIsEmptyAndNeverOverwritten)
 
 TEST(RegistryStore, RefusedWriteKeepsFileAndMemory)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     ScratchFolder scratch;
     std::vector<HiveKey> keys { { "K", { { "v", dword_value(1) } } } };
     ASSERT_TRUE(write_hive_file(scratch.path(), Hive::CurrentUser, keys));
     auto before = read_file(scratch / "HKEY_CURRENT_USER.reg");
-    RegistryStore store(scratch.path());
-    ::chmod(scratch.path().c_str(), 0500);
-    auto result = store.set_value(Hive::CurrentUser, "K", "v", dword_value(2));
+    ::chmod((scratch / "HKEY_CURRENT_USER.reg").c_str(), 0644);
+    ::chmod(scratch.path().c_str(), 0555);
+    int outcome = run_unprivileged([&] {
+        RegistryStore store(scratch.path());
+        auto result = store.set_value(Hive::CurrentUser, "K", "v", dword_value(2));
+        if (result || result.error().code != registry_access_denied || result.error().message != "Access is denied. (os error 5)")
+            return 1;
+        auto kept = store.open_key(Hive::CurrentUser, "K");
+        return kept && *(*kept)->value("v") == dword_value(1) ? 0 : 2;
+    });
     ::chmod(scratch.path().c_str(), 0700);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().code, registry_access_denied);
-    EXPECT_EQ(result.error().message, "Access is denied. (os error 5)");
+    EXPECT_EQ(outcome, 0) << "1: the write was not refused as access denied; 2: memory changed";
     EXPECT_EQ(read_file(scratch / "HKEY_CURRENT_USER.reg"), before);
-    EXPECT_TRUE(*(*store.open_key(Hive::CurrentUser, "K"))->value("v") == dword_value(1));
 }
 
 TEST(RegistryStore, FailedWriteChangesNothingInMemory)
