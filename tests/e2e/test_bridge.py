@@ -76,6 +76,14 @@ class BridgeCalls(unittest.TestCase):
                             self.assertIn(text, outcome["rejected"])
         self.assertTrue(self.program.is_running())
 
+    def test_write_log_from_a_page_lands_in_app_log(self):
+        self.session.switch_to_window_showing(is_main_page, "the main page")
+        line = "] [WARN] [e2e.page]: written from the page\n"
+        self.assertEqual(self.invoke("write_log", {"level": "WARN", "location": "e2e.page",
+                                                   "message": "written from the page"}), {"resolved": None})
+        log = self.world.profile.log_file
+        wait_until(lambda: line in log.read_text(), "the page's line in app.log")
+
     def test_hide_launcher_answers_null_and_hides_the_window(self):
         launcher = self.world.wait_window(LAUNCHER_TITLE)
         self.session.switch_to_window_showing(is_launcher_page, "the launcher page")

@@ -1,8 +1,11 @@
-"""What the host writes before anything else, and a second host started beside the first."""
+"""Start-up seen from outside: the start line, a standard output absent or failing, the log banner that
+setup appends, and a second host started beside the first."""
 import unittest
 
 from harness.host import LAUNCHER_TITLE, MAIN_TITLE, START_LINE, HostWorld
 from harness.waiting import stays, wait_until
+
+BANNER = b"=== APPLICATION DIAGNOSTIC SESSION STARTED ==="
 
 
 class StartUp(unittest.TestCase):
@@ -17,6 +20,15 @@ class StartUp(unittest.TestCase):
         self.assertEqual(output[:len(START_LINE)], START_LINE)
         self.world.wait_window(MAIN_TITLE)
         self.assertEqual(program.stdout_bytes().count(START_LINE), 1)
+
+    def test_setup_appends_one_log_banner_per_start_and_writes_no_usage_file(self):
+        profile = self.world.profile
+        for starts in (1, 2):
+            program = self.world.start()
+            wait_until(lambda: profile.log_file.is_file() and profile.log_file.read_bytes().count(BANNER) == starts,
+                       f"{starts} banner(s) in app.log")
+            self.assertEqual(self.world.quit_from_tray(program), 0)
+        self.assertFalse(profile.usage_file.exists())
 
     def test_without_a_standard_output_it_starts_and_with_a_failing_one_it_stops(self):
         cases = (

@@ -31,6 +31,10 @@ class Profile:
     def log_file(self):
         return self.data / IDENTIFIER / "logs" / "app.log"
 
+    @property
+    def usage_file(self):
+        return self.config / IDENTIFIER / "analytics.json"
+
     def environment(self, **extra):
         env = {key: value for key, value in os.environ.items() if key not in _DROPPED}
         env.update(
