@@ -1,0 +1,128 @@
+// Registry hive files, the usage store and log lines: the costs that the scan, the monitor's saves
+// and the error paths pay.
+#include "log/app_log.h"
+#include "platform/linux/registry_store.h"
+#include "platform/reg_file.h"
+#include "platform/registry_value.h"
+#include "processes/analytics_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace vantrel;
+using namespace vantrel::platform;
+
+namespace {
+
+std::filesystem::path scratch_folder()
+{
+    auto pattern = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path();
+}
+
+std::vector<HiveKey> uninstall_entries(int count)
+{
+    std::vector<HiveKey> keys;
+    for (int i = 0; i < count; ++i) {
+        auto name = "App " + std::to_string(i);
+        keys.push_back({ "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{" + std::to_string(100000 + i) + "}",
+            {
+                { "DisplayName", string_value(name) },
+                { "Publisher", string_value("Publisher " + std::to_string(i % 40)) },
+                { "InstallLocation", string_value("C:\\Program Files\\" + name) },
+                { "UninstallString", string_value("\"C:\\Program Files\\" + name + "\\uninstall.exe\" /S") },
+                { "DisplayIcon", string_value("C:\\Program Files\\" + name + "\\app.exe,0", ValueType::ExpandString) },
+                { "EstimatedSize", dword_value(static_cast<std::uint32_t>(i * 37)) },
+                { "NoModify", dword_value(1) },
+            } });
+    }
+    return keys;
+}
+
+void HiveParse(benchmark::State& state)
+{
+    auto text = format_hive(Hive::LocalMachine, uninstall_entries(static_cast<int>(state.range(0))));
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parse_hive(Hive::LocalMachine, bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(HiveParse)->Arg(100)->Arg(1000);
+
+void HiveFormat(benchmark::State& state)
+{
+    auto keys = uninstall_entries(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(format_hive(Hive::LocalMachine, keys));
+}
+BENCHMARK(HiveFormat)->Arg(1000);
+
+// Every subkey of the Uninstall key opened and one value read, as the scan does, on a store that
+// has read its file already (each call still checks the file for changes).
+void StoreWarmScan(benchmark::State& state)
+{
+    auto folder = scratch_folder();
+    int count = static_cast<int>(state.range(0));
+    auto keys = uninstall_entries(count);
+    (void)write_hive_file(folder, Hive::LocalMachine, keys);
+    RegistryStore store(folder);
+    for (auto _ : state) {
+        auto root = store.open_key(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+        for (std::uint32_t i = 0;; ++i) {
+            auto name = (*root)->subkey_name(i);
+            if (!name)
+                break;
+            auto key = store.open_key(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + *name);
+            benchmark::DoNotOptimize((*key)->value("DisplayName"));
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(StoreWarmScan)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void UsageSave(benchmark::State& state)
+{
+    auto folder = scratch_folder();
+    AnalyticsManager store(folder / "analytics.json");
+    for (int i = 0; i < state.range(0); ++i)
+        store.update("App " + std::to_string(i), [](AppAnalytics& record) {
+            record.launch_count = 12;
+            record.last_launched = UtcTime::now();
+            record.total_playtime_secs = 3600;
+        });
+    for (auto _ : state)
+        save_analytics(store);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(UsageSave)->Arg(20)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void UsageLoad(benchmark::State& state)
+{
+    AnalyticsMap records;
+    for (int i = 0; i < state.range(0); ++i)
+        records["App " + std::to_string(i)] = { 12, UtcTime::now(), 3600 };
+    auto text = format_analytics_file(records);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parse_analytics_file(text));
+}
+BENCHMARK(UsageLoad)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void LogLine(benchmark::State& state)
+{
+    auto folder = scratch_folder();
+    RegistryStore registry(folder / "registry");
+    AppLog log;
+    SystemSources sources { &registry, [] { return std::optional<OsVersion> {}; }, [](std::string_view) { return std::optional<std::string> {}; },
+        [] { return std::optional<MemoryStatus> {}; } };
+    log.init(folder / "logs" / "app.log", sources);
+    for (auto _ : state)
+        log.write("ERROR", "launch_app", "Failed to execute application: No such file or directory (os error 2)");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(LogLine)->Unit(benchmark::kMicrosecond);
+
+}
+
+BENCHMARK_MAIN();
