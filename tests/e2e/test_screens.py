@@ -27,14 +27,16 @@ class Screens(unittest.TestCase):
         for is_page in (is_main_page, is_launcher_page):
             session.switch_to_window_showing(is_page, is_page.__name__)
             session.wait_for_load()
-            session.execute_async(PAINTED)
         main = world.wait_window(MAIN_TITLE)
         launcher = world.wait_window(LAUNCHER_TITLE)
         # Hide and show again: the launcher comes back centred, off the main window's upper part.
         for shown in (False, True):
             world.display.key("alt+space")
             world.wait_viewable(launcher, shown)
-        session.execute_async(PAINTED)
+        # Both pages have drawn what the move uncovered.
+        for is_page in (is_main_page, is_launcher_page):
+            session.switch_to_window_showing(is_page, is_page.__name__)
+            session.execute_async(PAINTED)
 
         shot = (artifacts_folder() or world.profile.root) / "windows.png"
         world.display.screenshot(shot)
