@@ -60,7 +60,7 @@ void run(ShellRunner const& runner)
     config.command_handler = [&dispatcher](CommandRequest request) { return dispatcher->dispatch_command(std::move(request)); };
 
     std::optional<Manifest> manifest;
-    auto built = platform::run_on_thread_with_stack(manifest_thread_stack, [&] { manifest = build_manifest(); });
+    auto built = platform::run_on_thread_with_stack("gen-manifest", manifest_thread_stack, [&] { manifest = build_manifest(); });
     if (!built)
         fail_fast(built.error().message);
 

@@ -1,7 +1,10 @@
+#include "platform/thread_with_stack.h"
 #include "shell/shortcut.h"
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
 
 #include <cstdio>
 
@@ -55,4 +58,25 @@ TEST(Shortcut, ParsesModifiersAndOneKey)
         if (c.ok)
             EXPECT_EQ(*parsed, c.expected);
     }
+}
+
+TEST(ManifestThread, RunsOnItsOwnNamedThreadWithTheStackAskedFor)
+{
+    constexpr std::size_t stack = 8 * 1024 * 1024;
+    std::size_t seen_stack = 0;
+    char name[16] = {};
+    bool other_thread = false;
+    auto caller = pthread_self();
+    auto ran = platform::run_on_thread_with_stack("gen-manifest", stack, [&] {
+        pthread_attr_t attributes;
+        ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
+        pthread_attr_getstacksize(&attributes, &seen_stack);
+        pthread_attr_destroy(&attributes);
+        other_thread = !pthread_equal(caller, pthread_self());
+        pthread_getname_np(pthread_self(), name, sizeof name);
+    });
+    ASSERT_TRUE(ran) << ran.error().message;
+    EXPECT_TRUE(other_thread);
+    EXPECT_GE(seen_stack, stack);
+    EXPECT_STREQ(name, "gen-manifest");
 }
