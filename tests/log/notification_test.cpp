@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,6 +11,40 @@
 using namespace vantrel::test_files;
 
 namespace {
+
+// A session bus of our own; the daemon stays our child.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        int address_pipe[2];
+        if (::pipe(address_pipe) != 0)
+            return;
+        m_daemon = start_program({ "dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(address_pipe[1]) }, inherited_environment());
+        ::close(address_pipe[1]);
+        char c;
+        while (::read(address_pipe[0], &c, 1) == 1 && c != '\n')
+            m_address.push_back(c);
+        ::close(address_pipe[0]);
+    }
+    ~PrivateBus()
+    {
+        if (m_daemon > 0) {
+            ::kill(m_daemon, SIGTERM);
+            ::waitpid(m_daemon, nullptr, 0);
+        }
+    }
+    PrivateBus(PrivateBus const&) = delete;
+    PrivateBus& operator=(PrivateBus const&) = delete;
+
+    bool up() const { return !m_address.empty(); }
+    std::string env() const { return "DBUS_SESSION_BUS_ADDRESS=" + m_address; }
+    std::string const& address() const { return m_address; }
+
+private:
+    pid_t m_daemon = -1;
+    std::string m_address;
+};
 
 // A private session bus, an X display for dunst, and dunst serving notifications on that bus.
 class NotificationService : public ::testing::Test {
@@ -26,16 +61,7 @@ protected:
         ASSERT_GT(got, 0) << "Xvfb did not start";
         m_display = ":" + std::string(number, static_cast<std::size_t>(got - (number[got - 1] == '\n')));
 
-        // Not forked: the daemon stays our child, and its address comes through a pipe of its own.
-        int bus_pipe[2];
-        ASSERT_EQ(::pipe(bus_pipe), 0);
-        m_bus = start_program({ "dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(bus_pipe[1]) }, inherited_environment());
-        ::close(bus_pipe[1]);
-        char c;
-        while (::read(bus_pipe[0], &c, 1) == 1 && c != '\n')
-            m_bus_address.push_back(c);
-        ::close(bus_pipe[0]);
-        ASSERT_FALSE(m_bus_address.empty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(m_bus.up()) << "dbus-daemon did not start";
 
         m_dunst = start_program({ "dunst" }, inherited_environment({ "DISPLAY=" + m_display, bus_env(), "HOME=" + m_home.path().string(), "XDG_CONFIG_HOME=" + m_home.path().string() }));
         ASSERT_GT(m_dunst, 0);
@@ -49,7 +75,7 @@ protected:
 
     void TearDown() override
     {
-        for (pid_t pid : { m_dunst, m_xvfb, m_bus }) {
+        for (pid_t pid : { m_dunst, m_xvfb }) {
             if (pid > 0) {
                 ::kill(pid, SIGTERM);
                 ::waitpid(pid, nullptr, 0);
@@ -57,7 +83,7 @@ protected:
         }
     }
 
-    std::string bus_env() const { return "DBUS_SESSION_BUS_ADDRESS=" + m_bus_address; }
+    std::string bus_env() const { return m_bus.env(); }
 
     // The notifications dunst has closed, newest first, as its history lists them.
     nlohmann::json history()
@@ -75,9 +101,8 @@ protected:
     ScratchFolder m_home;
     pid_t m_xvfb = -1;
     pid_t m_dunst = -1;
-    pid_t m_bus = -1;
+    PrivateBus m_bus;
     std::string m_display;
-    std::string m_bus_address;
 };
 
 TEST_F(NotificationService, ShowsUnderTheSenderNameWithTheBodyAsPlainText)
@@ -92,11 +117,42 @@ TEST_F(NotificationService, ShowsUnderTheSenderNameWithTheBodyAsPlainText)
     EXPECT_EQ(notification["body"]["data"], "Editor: &lt;b&gt;x&lt;/b&gt; &amp; y") << "escaped, so a markup-reading service shows it literally";
 }
 
-TEST_F(NotificationService, QueuedNotificationReturnsAtOnce)
+TEST_F(NotificationService, QueuedNotificationsAreShownInCallOrder)
 {
-    auto queued = run_program({ VANTREL_NOTIFY_PROBE, "--queued", "Open Folder Failed", "No installation directory specified." }, inherited_environment({ bus_env() }));
+    auto queued = run_program({ VANTREL_NOTIFY_PROBE, "--queued", "Open Folder Failed", "No installation directory specified.", "Launch Failed",
+                                  "Editor: Could not find application executable. Please try opening the folder directly." },
+        inherited_environment({ bus_env() }));
     ASSERT_EQ(queued.exit_code(), 0);
     EXPECT_EQ(queued.output, "returned\n");
+    auto listed = history();
+    ASSERT_EQ(listed.size(), 2u) << listed.dump();
+    EXPECT_EQ(listed[1]["summary"]["data"], "Open Folder Failed") << "history lists the newest first";
+    EXPECT_EQ(listed[0]["summary"]["data"], "Launch Failed");
+}
+
+// A service that takes the call and never answers holds a direct call for 25 s; a queued one never.
+TEST(Notification, HungServiceNeverHoldsTheCaller)
+{
+    ScratchFolder scratch;
+    PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    auto marker = scratch / "service";
+    pid_t service = start_program({ "/usr/bin/python3", VANTREL_HUNG_SERVICE, bus.address(), marker.string() }, inherited_environment());
+    ASSERT_GT(service, 0);
+    for (int attempt = 0; attempt < 100 && read_file(marker).find("ready") == std::string::npos; ++attempt)
+        ::usleep(50'000);
+    ASSERT_NE(read_file(marker).find("ready"), std::string::npos) << "the hung service did not come up";
+
+    auto started = std::chrono::steady_clock::now();
+    auto queued = run_program({ VANTREL_NOTIFY_PROBE, "--queued", "Launch Failed", "x" }, inherited_environment({ bus.env() }));
+    auto waited = std::chrono::steady_clock::now() - started;
+    ::kill(service, SIGTERM);
+    ::waitpid(service, nullptr, 0);
+
+    EXPECT_EQ(queued.exit_code(), 0);
+    EXPECT_EQ(queued.output, "returned\n");
+    EXPECT_NE(read_file(marker), "ready\n") << "a call reached the service, which held it";
+    EXPECT_LT(waited, std::chrono::seconds(20)) << "the caller waited for the hung service";
 }
 
 TEST(Notification, WithoutAServiceNothingFails)
