@@ -44,6 +44,14 @@ Result<WindowState> state_from_json(Json const& entry)
 
 }
 
+WindowStatePlan plan_window_state(WindowStates const& saved, std::string_view label)
+{
+    auto it = saved.find(label);
+    if (it == saved.end() || it->second.is_default())
+        return { std::nullopt, true, true };
+    return { it->second, it->second.visible, false };
+}
+
 Result<WindowStates> parse_window_states(std::string_view text)
 {
     auto json = Json::parse(text, nullptr, false);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,17 @@ struct WindowState {
 };
 
 using WindowStates = std::map<std::string, WindowState, std::less<>>;
+
+// What the facility does for a window as it is created.
+struct WindowStatePlan {
+    // The saved state to apply; none when there is none or it is the all-default one.
+    std::optional<WindowState> apply;
+    bool show_and_focus = false;
+    // The window's current state is recorded when nothing was applied.
+    bool record_current = false;
+};
+
+WindowStatePlan plan_window_state(WindowStates const& saved, std::string_view label);
 
 Result<WindowStates> parse_window_states(std::string_view text);
 std::string serialize_window_states(WindowStates const& states);

@@ -102,3 +102,32 @@ TEST(WindowState, FileLivesInTheConfigFolderOfTheIdentifier)
     setenv("HOME", folder.path.c_str(), 1);
     EXPECT_EQ(window_state_path("com.pellucor.vantrel"), folder.path / ".config" / "com.pellucor.vantrel" / ".window-state.json");
 }
+
+TEST(WindowState, PlanAtCreation)
+{
+    WindowState const hidden { 600, 380, 10, 20, false, false, false, false };
+    WindowState const shown { 900, 700, 5, 6, true, true, true, false };
+    WindowStates const saved { { "launcher", hidden }, { "main", shown }, { "other", WindowState {} } };
+    struct Case {
+        char const* label;
+        std::optional<WindowState> apply;
+        bool show_and_focus;
+        bool record_current;
+    };
+    Case const cases[] = {
+        // Saved hidden: applied and left hidden until Alt+Space.
+        { "launcher", hidden, false, false },
+        { "main", shown, true, false },
+        // No saved state, or the all-default one: recorded as it is, then shown and focused.
+        { "fresh", std::nullopt, true, true },
+        { "other", std::nullopt, true, true },
+        { "Main", std::nullopt, true, true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto plan = plan_window_state(saved, c.label);
+        EXPECT_EQ(plan.apply, c.apply);
+        EXPECT_EQ(plan.show_and_focus, c.show_and_focus);
+        EXPECT_EQ(plan.record_current, c.record_current);
+    }
+}

@@ -78,18 +78,15 @@ Result<void> GtkShellApp::create_window(WindowSpec const& spec)
 
 void GtkShellApp::apply_saved_state(GtkShellWindow& window)
 {
-    auto it = m_saved_states.find(window.label());
-    if (it != m_saved_states.end() && !it->second.is_default()) {
-        window.apply_state(it->second);
-        if (it->second.visible) {
-            (void)window.show();
-            (void)window.focus();
-        }
-        return;
+    auto plan = plan_window_state(m_saved_states, window.label());
+    if (plan.apply)
+        window.apply_state(*plan.apply);
+    if (plan.record_current)
+        m_saved_states[std::string(window.label())] = window.current_state();
+    if (plan.show_and_focus) {
+        (void)window.show();
+        (void)window.focus();
     }
-    m_saved_states[std::string(window.label())] = window.current_state();
-    (void)window.show();
-    (void)window.focus();
 }
 
 void GtkShellApp::save_window_states()
