@@ -108,6 +108,9 @@ TEST(RegistryStore, SeesFileChangesBetweenCalls)
     auto key = store.open_key(Hive::LocalMachine, "a");
     ASSERT_TRUE(key);
     EXPECT_TRUE(*(*key)->value("V") == qword_value(7));
+    keys[0].values[0].value = qword_value(8);
+    ASSERT_TRUE(write_hive_file(scratch.path(), Hive::LocalMachine, keys));
+    EXPECT_TRUE(*(*store.open_key(Hive::LocalMachine, "a"))->value("V") == qword_value(8)) << "a rewrite of the same size at once";
     std::filesystem::remove(scratch / "HKEY_LOCAL_MACHINE.reg");
     EXPECT_FALSE(store.open_key(Hive::LocalMachine, "a"));
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unicode/unistr.h>
 
 namespace vantrel::platform {
@@ -182,13 +183,10 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
 {
     auto& state = m_hives[static_cast<std::size_t>(hive)];
     auto path = hive_path(hive);
-    std::error_code error;
     FileStamp stamp;
-    stamp.exists = std::filesystem::is_regular_file(path, error);
-    if (stamp.exists) {
-        stamp.size = std::filesystem::file_size(path, error);
-        stamp.modified = std::filesystem::last_write_time(path, error);
-    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        stamp = FileStamp { true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec };
     if (state.stamp && *state.stamp == stamp)
         return state;
 

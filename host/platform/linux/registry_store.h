@@ -36,10 +36,15 @@ public:
     };
 
 private:
+    // What tells one version of a hive file from the next. The inode changes with every whole-file
+    // replacement, which file times alone, a few milliseconds coarse, can miss.
     struct FileStamp {
         bool exists = false;
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type modified;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified_seconds = 0;
+        std::int64_t modified_nanoseconds = 0;
         bool operator==(FileStamp const&) const = default;
     };
 
