@@ -104,6 +104,22 @@ class HostWorld:
                             no_stdout=stdout == "closed")
         return Program(process.pid, stdout_file, process)
 
+    def start_driver(self, **env):
+        """Starts WebKitWebDriver on 127.0.0.1 with the test's environment (automation on unless `env`
+        says otherwise); returns (process, driver, its output file)."""
+        port = free_port()
+        output = self._stdout_file("driver")
+        with open(output, "wb") as out:
+            process = spawn(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"],
+                            dict(self.env, **{"VANTREL_AUTOMATION": "1", **env}), stdout=out, stderr=out)
+        driver = Driver(port)
+        wait_until(driver.is_ready, "WebKitWebDriver to listen")
+        return process, driver, output
+
+    def session_capabilities(self, prefix=()):
+        command = [*prefix, str(self.binary)]
+        return {"webkitgtk:browserOptions": {"binary": command[0], "args": command[1:]}}
+
     def start_with_driver(self, prefix=(), attempts=3):
         """Starts WebKitWebDriver, which starts the program with automation on; returns (program, session).
         `prefix` is a command the driver runs with the program's path as its last argument (the benchmark
@@ -112,27 +128,19 @@ class HostWorld:
         A session the driver fails to create (the program's automation can lose a race with the creation
         of its first window) is tried again with a fresh driver and program."""
         for attempt in range(1, attempts + 1):
-            port = free_port()
-            stdout_file = self._stdout_file("driver")
-            with open(stdout_file, "wb") as out:
-                driver_process = spawn(["WebKitWebDriver", f"--port={port}", "--host=127.0.0.1"],
-                                       dict(self.env, VANTREL_AUTOMATION="1"), stdout=out, stderr=out)
-            driver = Driver(port)
-            wait_until(driver.is_ready, "WebKitWebDriver to listen")
+            driver_process, driver, output = self.start_driver()
             try:
-                command = [*prefix, str(self.binary)]
-                session = driver.new_session({
-                    "webkitgtk:browserOptions": {"binary": command[0], "args": command[1:]},
-                })
+                session = driver.new_session(self.session_capabilities(prefix))
             except WebDriverError as failure:
                 if failure.error != "session not created" or attempt == attempts:
                     raise
                 kill_tree(driver_process)
                 continue
-            pid = wait_until(lambda: self._program_below(driver_process.pid), "the driver to start the program")
-            return Program(pid, stdout_file), session
+            pid = wait_until(lambda: self.program_below(driver_process.pid), "the driver to start the program")
+            return Program(pid, output), session
 
-    def _program_below(self, pid):
+    def program_below(self, pid):
+        """The pid of the program among the descendants of pid, or None."""
         binary = self.binary.resolve()
         for candidate in descendants(pid):
             try:

@@ -34,9 +34,9 @@ class Driver:
         except (OSError, WebDriverError, ValueError):
             return False
 
-    def new_session(self, capabilities):
+    def new_session(self, capabilities, timeout=60):
         value = _request("POST", f"{self.base}/session",
-                         {"capabilities": {"alwaysMatch": capabilities}}, timeout=60)
+                         {"capabilities": {"alwaysMatch": capabilities}}, timeout=timeout)
         return Session(f"{self.base}/session/{value['sessionId']}")
 
 
