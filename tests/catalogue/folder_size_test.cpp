@@ -1,11 +1,11 @@
 #include "catalogue/folder_size.h"
 
 #include "catalogue_fixtures.h"
+#include "../support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace vantrel;
 using fixture::TempFolder;
@@ -59,16 +59,17 @@ TEST(FolderSize, CalculateAppSize)
 
 TEST(FolderSize, UnreadableSubfolderCountsZero)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     TempFolder dir;
     file_of(dir / "App/a", 10);
     file_of(dir / "App/locked/b", 20);
     file_of(dir / "App/z/c", 3);
+    file_of(dir / "Closed/d", 4);
+    fs::permissions(dir.str(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(dir / "App/locked", fs::perms::none);
-    EXPECT_EQ(dir_size(dir / "App"), 13u);
-    fs::permissions(dir / "App", fs::perms::none);
-    EXPECT_EQ(calculate_app_size(dir / "App"), 0u);
+    fs::permissions(dir / "Closed", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    // Permissions do not bind the superuser, so the walks run in an unprivileged child.
+    EXPECT_EQ(test_files::run_unprivileged([&] { return static_cast<int>(dir_size(dir / "App")); }), 13);
+    EXPECT_EQ(test_files::run_unprivileged([&] { return calculate_app_size(dir / "Closed") == 0u ? 0 : 1; }), 0);
 }
 
 TEST(FolderSize, DeepTreeBeyondOpenFolderLimit)
