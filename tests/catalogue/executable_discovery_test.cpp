@@ -3,6 +3,7 @@
 #include "catalogue/path_text.h"
 
 #include "catalogue_fixtures.h"
+#include "../support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +233,19 @@ TEST(ConsoleExecutable, HeaderTest)
         EXPECT_EQ(is_console_executable(path), c.console);
     }
     EXPECT_FALSE(is_console_executable(dir / "missing.exe"));
+}
+
+TEST(ExecutableDiscovery, UnreadableInstallFolderKeepsTheIconCandidate)
+{
+    TempFolder dir;
+    windowed(dir / "Closed/inner.exe");
+    windowed(dir / "Open/icon.exe");
+    std::filesystem::permissions(dir.str(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(dir / "Closed", std::filesystem::perms::owner_exec | std::filesystem::perms::others_exec);
+    // Permissions do not bind the superuser, so the discovery runs in an unprivileged child.
+    int listed = test_files::run_unprivileged([&] {
+        auto launchers = discover_launchers(dir / "Closed", dir / "Open/icon.exe", "Closed");
+        return launchers.size() == 1 && launchers[0].name == "icon.exe" && launchers[0].is_main ? 0 : 1;
+    });
+    EXPECT_EQ(listed, 0);
 }
