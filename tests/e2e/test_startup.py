@@ -54,10 +54,10 @@ class StartUp(unittest.TestCase):
     def test_a_second_host_runs_beside_the_first_and_alt_space_stays_with_the_first(self):
         first = self.world.start()
         first_launcher = self.world.wait_window(LAUNCHER_TITLE)
-        self.world.watcher.wait_for_item()
+        self.world.watcher.wait_for_item(first.pid)
         # The second host's Alt+Space is refused by the X server; it must carry on without it.
         second = self.world.start()
-        wait_until(lambda: len(self.world.watcher.items) == 2, "the second host's tray item")
+        self.world.watcher.wait_for_item(second.pid)
         second_launcher = wait_until(
             lambda: next((w for w in self.display.windows_named(LAUNCHER_TITLE) if w != first_launcher), None),
             "the second host's launcher")

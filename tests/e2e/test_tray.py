@@ -11,7 +11,7 @@ class TrayMenu(unittest.TestCase):
         self.world = HostWorld(self)
         self.display = self.world.display
         self.program = self.world.start()
-        self.item = self.world.watcher.wait_for_item()
+        self.item = self.world.watcher.wait_for_item(self.program.pid)
 
     def test_menu_holds_show_above_quit_and_nothing_else(self):
         entries = wait_until(self.item.menu_entries, "the tray menu to be filled")

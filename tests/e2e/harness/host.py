@@ -163,7 +163,7 @@ class HostWorld:
         wait_until(lambda: self.display.is_viewable(window) == viewable, f"window {window} {state}", timeout)
 
     def quit_from_tray(self, program):
-        item = self.watcher.wait_for_item()
+        item = self.watcher.wait_for_item(program.pid)
         wait_until(lambda: any(e.label == "Quit" for e in item.menu_entries()), "the tray menu")
         item.click("Quit")
         return program.wait_exit(20)

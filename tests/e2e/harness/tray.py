@@ -49,19 +49,37 @@ class FakeWatcher:
             elif event["event"] == "registered":
                 self.items.append((event["service"], event["path"]))
 
-    def wait_for_item(self, timeout=20):
-        wait_until(lambda: self.items, "a tray item to register with the watcher", timeout)
-        return TrayItem(self.address, *self.items[-1])
+    def wait_for_item(self, pid, timeout=20):
+        """The item that the process pid registered (several hosts may share the bus)."""
+        bus = _connect(self.address)
+
+        def registered_by_pid():
+            for service, path in list(self.items):
+                try:
+                    (owner,) = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                             "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                             GLib.Variant("(s)", (service,)), GLib.VariantType.new("(u)"),
+                                             Gio.DBusCallFlags.NONE, 5000, None).unpack()
+                except GLib.Error:  # the host that owned it has ended
+                    continue
+                if owner == pid:
+                    return TrayItem(bus, service, path)
+            return None
+        return wait_until(registered_by_pid, f"process {pid} to register a tray item", timeout)
+
+
+def _connect(address):
+    return Gio.DBusConnection.new_for_address_sync(
+        address,
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
 
 
 class TrayItem:
-    def __init__(self, address, service, path):
+    def __init__(self, bus, service, path):
         self.service = service
         self.path = path
-        self._bus = Gio.DBusConnection.new_for_address_sync(
-            address,
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-            None, None)
+        self._bus = bus
 
     def _call(self, path, interface, method, parameters, reply_type):
         reply = self._bus.call_sync(self.service, path, interface, method, parameters,
