@@ -292,9 +292,9 @@ describe("main window", () => {
     await page.reload();
     await page.locator(".recent-item").waitFor();
     await page.locator(".app-card", { hasText: "Steam" }).click();
-    // Away from the cards, and past their short colour transitions.
+    // Away from the cards, with their colour transitions and entry animations run to the end.
     await page.mouse.move(1, 1);
-    await page.waitForTimeout(400);
+    await page.evaluate(() => document.getAnimations().forEach((animation) => { if (animation.effect?.getTiming().iterations !== Infinity) animation.finish(); }));
     const cases = [
       ["body", "background-color", "rgb(31, 31, 31)"],
       ["body", "overflow", "hidden"],
@@ -327,7 +327,7 @@ describe("main window", () => {
       else assert.equal(found[index], expected, message);
     });
     await page.locator(".recent-item").hover();
-    assert.equal(await page.locator(".btn-remove-recent").evaluate((node) => getComputedStyle(node).opacity), "1");
+    await page.waitForFunction(() => getComputedStyle(document.querySelector(".btn-remove-recent")).opacity === "1", null, { timeout: 5000 });
   });
 
   test("at 768 px and narrower the sidebar stacks above the content", async () => {
