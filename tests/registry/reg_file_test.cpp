@@ -282,4 +282,36 @@ TEST(HiveFile, WhatIsWrittenReadsBackTheSame)
     }
 }
 
+// Damaged files: each either fails as a whole or reads as keys that write and read back the same.
+TEST(HiveFile, DamagedFilesFailWholeOrReadConsistently)
+{
+    std::mt19937 random(11);
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        auto text = format_hive(Hive::CurrentUser, RandomHive(seed).keys());
+        for (int damage = 0; damage < 8; ++damage) {
+            auto damaged = text;
+            auto where = damaged.empty() ? 0 : random() % damaged.size();
+            switch (random() % 3) {
+            case 0:
+                damaged.insert(where, 1, "\\\"[],=@:\r\n(x0"[random() % 14]);
+                break;
+            case 1:
+                if (!damaged.empty())
+                    damaged.erase(where, 1 + random() % 3);
+                break;
+            default:
+                if (!damaged.empty())
+                    damaged[where] = static_cast<char>(random());
+            }
+            auto read = parse_hive(Hive::CurrentUser, bytes_of(damaged));
+            if (!read)
+                continue;
+            SCOPED_TRACE(damaged);
+            auto again = parse_hive(Hive::CurrentUser, bytes_of(format_hive(Hive::CurrentUser, *read)));
+            ASSERT_TRUE(again) << again.error().message;
+            expect_same_keys(*again, *read);
+        }
+    }
+}
+
 }
