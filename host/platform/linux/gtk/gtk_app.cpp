@@ -2,6 +2,7 @@
 
 #include "platform/linux/gtk/asset_scheme.h"
 #include "platform/linux/gtk/web_bridge.h"
+#include "shell/fail_fast.h"
 #include "shell/logging.h"
 
 #include <algorithm>
@@ -142,8 +143,11 @@ void GtkShellApp::emit(std::string_view event, Json const& payload)
     }, emission);
 }
 
-Result<void> GtkShellApp::start()
+Result<void> GtkShellApp::create_manifest_windows()
 {
+    if (m_manifest_windows_created)
+        return {};
+    m_manifest_windows_created = true;
     for (auto const& config : m_manifest.windows) {
         WindowSpec spec;
         spec.label = std::string(config.label);
@@ -154,13 +158,25 @@ Result<void> GtkShellApp::start()
         if (auto created = create_window(spec); !created)
             return created.error();
     }
+    return {};
+}
+
+Result<void> GtkShellApp::start()
+{
+    if (auto created = create_manifest_windows(); !created)
+        return created;
     if (m_config.setup)
         return m_config.setup(*this);
     return {};
 }
 
-WebKitWebView* GtkShellApp::automation_view(std::size_t index) const
+WebKitWebView* GtkShellApp::automation_view(std::size_t index)
 {
+    // A driver can ask for its first page before the loop's ready step has made the main window.
+    if (!m_manifest_windows_created) {
+        if (auto created = create_manifest_windows(); !created)
+            fail_fast("Failed to setup app: " + created.error().message);
+    }
     return index < m_created_views.size() ? m_created_views[index] : nullptr;
 }
 

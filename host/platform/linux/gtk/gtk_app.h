@@ -31,10 +31,11 @@ public:
     int exit_code() const { return m_exit_code; }
 
     // The web views of our windows in creation order, for an automation session.
-    WebKitWebView* automation_view(std::size_t index) const;
+    WebKitWebView* automation_view(std::size_t index);
 
 private:
     GtkShellWindow* find(std::string_view label) const;
+    Result<void> create_manifest_windows();
     void apply_saved_state(GtkShellWindow& window);
     void save_window_states();
 
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<TrayIndicator> m_tray;
     std::unique_ptr<X11HotKey> m_hot_key;
     int m_exit_code = 0;
+    bool m_manifest_windows_created = false;
 };
 
 }

@@ -21,6 +21,20 @@ void set_default_window_icon(std::span<std::uint8_t const> rgba)
     g_object_unref(icon);
 }
 
+bool has_render_device()
+{
+    GDir* devices = g_dir_open("/dev/dri", 0, nullptr);
+    if (!devices)
+        return false;
+    bool found = false;
+    while (char const* name = g_dir_read_name(devices)) {
+        if (g_str_has_prefix(name, "renderD"))
+            found = true;
+    }
+    g_dir_close(devices);
+    return found;
+}
+
 gboolean on_ready(gpointer data)
 {
     auto& app = *static_cast<GtkShellApp*>(data);
@@ -34,9 +48,10 @@ gboolean on_ready(gpointer data)
 Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
 {
     route_glib_log_records();
-    // The web process of both windows takes less than half the memory without the DMA-BUF renderer,
-    // and two small pages need nothing faster. A value the user set stays.
-    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    // Without a GPU the DMA-BUF renderer only costs memory: the shared web process takes less than
+    // half as much without it. A value the user set stays.
+    if (!has_render_device())
+        setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     // No application name of its own: GDK would title its hidden leader window with it, and the
     // main window's title must stay the only "Vantrel" on the display.
     g_set_prgname("vantrel");
@@ -54,6 +69,7 @@ Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
     GtkShellApp app(std::move(config), manifest, context, automation);
     if (state)
         state->app = &app;
+
     if (automation)
         allow_automation(context, app);
 
