@@ -120,19 +120,21 @@ class HostWorld:
         command = [*prefix, str(self.binary)]
         return {"webkitgtk:browserOptions": {"binary": command[0], "args": command[1:]}}
 
-    def start_with_driver(self, prefix=(), attempts=3):
+    def start_with_driver(self, prefix=(), attempts=4, session_timeout=20):
         """Starts WebKitWebDriver, which starts the program with automation on; returns (program, session).
         `prefix` is a command the driver runs with the program's path as its last argument (the benchmark
         uses one that notes the time and then becomes the program).
 
-        A session the driver fails to create (the program's automation can lose a race with the creation
-        of its first window) is tried again with a fresh driver and program."""
+        A session takes one to three seconds. One the driver fails to create, or that has not come after
+        `session_timeout` seconds (the program's automation races the creation of its windows, see
+        AUTOMATION.md), is tried again with a fresh driver and program."""
         for attempt in range(1, attempts + 1):
             driver_process, driver, output = self.start_driver()
             try:
-                session = driver.new_session(self.session_capabilities(prefix))
-            except WebDriverError as failure:
-                if failure.error != "session not created" or attempt == attempts:
+                session = driver.new_session(self.session_capabilities(prefix), timeout=session_timeout)
+            except (WebDriverError, OSError) as failure:
+                retried = isinstance(failure, OSError) or failure.error == "session not created"
+                if not retried or attempt == attempts:
                     raise
                 kill_tree(driver_process)
                 continue
