@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,6 +192,83 @@ TEST(RegistryStore, RefusesNamesAFileLineCannotHold)
     }
     RegistryStore again(scratch.path());
     EXPECT_TRUE(again.open_key(Hive::CurrentUser, "K"));
+}
+
+// Random creates and sets against a plain model; a second store on the same folder must read back
+// exactly the model, whatever letter case each call used.
+TEST(RegistryStore, RandomWritesPersistAsAModelSaysTheyShould)
+{
+    auto folded = [](std::string text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 2, "\xc3\x84") == 0) {
+                out += "\xc3\xa4";
+                ++i;
+            } else {
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+            }
+        }
+        return out;
+    };
+    struct ModelKey {
+        std::vector<std::pair<std::string, RegistryValue>> values;
+    };
+    char const* const parts[] = { "A", "a", "B", "\xc3\x84", "\xc3\xa4", "x y" };
+    char const* const names[] = { "v", "V", "w", "" };
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ScratchFolder scratch;
+        std::mt19937 random(seed);
+        std::map<std::string, ModelKey> model;
+        RegistryStore store(scratch.path());
+        for (int op = 0; op < 30; ++op) {
+            std::string path;
+            for (auto depth = 1 + random() % 3; depth > 0; --depth)
+                path += (path.empty() ? "" : "\\") + std::string(parts[random() % 6]);
+            if (random() % 3 == 0) {
+                ASSERT_TRUE(store.create_key(Hive::CurrentUser, path));
+                std::string prefix;
+                for (std::size_t start = 0; start <= path.size();) {
+                    auto end = path.find('\\', start);
+                    if (end == std::string::npos)
+                        end = path.size();
+                    prefix += (prefix.empty() ? "" : "\\") + path.substr(start, end - start);
+                    model[folded(prefix)];
+                    start = end + 1;
+                }
+                continue;
+            }
+            std::string name = names[random() % 4];
+            auto value = dword_value(static_cast<std::uint32_t>(random()));
+            auto result = store.set_value(Hive::CurrentUser, path, name, value);
+            auto key = model.find(folded(path));
+            if (key == model.end()) {
+                ASSERT_FALSE(result);
+                EXPECT_EQ(result.error().code, registry_file_not_found);
+                continue;
+            }
+            ASSERT_TRUE(result);
+            auto& values = key->second.values;
+            auto same = std::find_if(values.begin(), values.end(), [&](auto const& entry) { return folded(entry.first) == folded(name); });
+            if (same == values.end())
+                values.emplace_back(name, value);
+            else
+                same->second = value;
+        }
+
+        RegistryStore again(scratch.path());
+        for (auto const& [path, key] : model) {
+            SCOPED_TRACE(path);
+            auto opened = again.open_key(Hive::CurrentUser, path);
+            ASSERT_TRUE(opened);
+            for (auto const& [name, value] : key.values)
+                EXPECT_TRUE(*(*opened)->value(name) == value);
+            std::size_t children = 0;
+            for (auto const& [other, unused] : model)
+                children += other.size() > path.size() && other.starts_with(path + "\\") && other.find('\\', path.size() + 1) == std::string::npos;
+            EXPECT_EQ(subkeys_of(**opened).size(), children);
+        }
+    }
 }
 
 }
