@@ -13,9 +13,10 @@ namespace vantrel {
 
 // What start-up registers with the shell before the application is built, in registration order.
 struct ShellConfig {
-    bool link_opener = true;
+    // Links meant to open elsewhere (web, mail, telephone) go to the desktop's handler.
+    bool link_opener = false;
+    // Size, position, maximized, visible, decorations and full screen of every window.
     std::string window_state_file { window_state_file_name };
-    unsigned window_state_flags = 0;
     std::function<void(ShellApp&, HotKeyEvent const&)> hot_key_handler;
     std::function<void(ShellWindow&, WindowEvent&)> window_event_hook;
     HostState* state = nullptr;

@@ -19,7 +19,6 @@ namespace vantrel {
 namespace {
 
 constexpr std::size_t manifest_thread_stack = 8 * 1024 * 1024;
-constexpr unsigned all_window_state_flags = 63;
 
 }
 
@@ -52,7 +51,6 @@ void run(ShellRunner const& runner)
     ShellConfig config;
     config.link_opener = true;
     config.window_state_file = std::string(window_state_file_name);
-    config.window_state_flags = all_window_state_flags;
     config.hot_key_handler = toggle_launcher;
     config.window_event_hook = on_main_window_event;
     state.active_processes = std::make_shared<ActiveProcesses>();

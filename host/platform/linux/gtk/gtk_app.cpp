@@ -44,7 +44,8 @@ Result<void> GtkShellApp::create_window(WindowSpec const& spec)
 {
     if (find(spec.label))
         return Error { 0, "a window labelled " + spec.label + " already exists" };
-    WebViewSettings settings { m_context, m_created_views.empty() ? nullptr : m_created_views.front(), m_automation };
+    WebViewSettings settings { m_context, m_created_views.empty() ? nullptr : m_created_views.front(), m_automation,
+        m_config.link_opener };
     auto hook = [this](GtkShellWindow& window, WindowEvent& event) {
         if (m_config.window_event_hook)
             m_config.window_event_hook(window, event);

@@ -42,7 +42,7 @@ GtkShellWindow::GtkShellWindow(WindowSpec const& spec, WebViewSettings const& se
     gtk_widget_show(GTK_WIDGET(m_view));
     // A window created hidden still exists on the display, so the desktop can find it by title.
     gtk_widget_realize(GTK_WIDGET(m_window));
-    refuse_foreign_navigation(m_view);
+    refuse_foreign_navigation(m_view, settings.link_opener ? LinkOpener::Desktop : LinkOpener::None);
 
     m_geometry.width = spec.width;
     m_geometry.height = spec.height;

@@ -16,6 +16,7 @@ struct WebViewSettings {
     // Shares the web process of this view when set.
     WebKitWebView* related;
     bool controlled_by_automation;
+    bool link_opener;
 };
 
 // A toplevel GTK window holding one web view.

@@ -33,7 +33,7 @@ bool opens_elsewhere(std::string_view scheme)
     return false;
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer opener)
 {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
         return FALSE;
@@ -48,7 +48,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     auto verdict = judge_navigation({ uri ? uri : "", elsewhere });
     if (verdict == NavigationVerdict::Follow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return FALSE;
-    if (verdict == NavigationVerdict::OpenElsewhere)
+    if (verdict == NavigationVerdict::OpenElsewhere && GPOINTER_TO_INT(opener) == static_cast<int>(LinkOpener::Desktop))
         g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -66,9 +66,9 @@ NavigationVerdict judge_navigation(NavigationRequest const& request)
     return NavigationVerdict::Refuse;
 }
 
-void refuse_foreign_navigation(WebKitWebView* view)
+void refuse_foreign_navigation(WebKitWebView* view, LinkOpener opener)
 {
-    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), GINT_TO_POINTER(static_cast<int>(opener)));
 }
 
 }

@@ -23,6 +23,8 @@ struct NavigationRequest {
 // goes to the desktop instead.
 NavigationVerdict judge_navigation(NavigationRequest const& request);
 
-void refuse_foreign_navigation(WebKitWebView* view);
+enum class LinkOpener { Desktop, None };
+
+void refuse_foreign_navigation(WebKitWebView* view, LinkOpener opener);
 
 }
