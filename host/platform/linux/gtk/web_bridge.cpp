@@ -131,11 +131,6 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 }
 
-std::string_view bridge_script()
-{
-    return script_source;
-}
-
 void install_bridge(WebKitUserContentManager* manager, BridgeCaller caller)
 {
     std::string source(script_source);

@@ -22,10 +22,8 @@ struct BridgeCaller {
     std::function<bool(CommandRequest)> command_handler;
 };
 
-// The script defining window.vantrel: invoke(cmd, args) -> Promise, listen(event, callback).
-std::string_view bridge_script();
-
-// Injects the bridge at document start (top frame, our pages only) and answers its calls.
+// Injects window.vantrel (invoke(cmd, args) -> Promise, listen(event, callback)) at document start,
+// top frame and our pages only, and answers its calls.
 void install_bridge(WebKitUserContentManager* manager, BridgeCaller caller);
 
 // Delivers an event to the page's listeners; call on the UI thread.
