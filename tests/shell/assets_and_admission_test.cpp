@@ -2,6 +2,7 @@
 #include "manifest/manifest.h"
 #include "platform/linux/gtk/asset_scheme.h"
 #include "platform/linux/gtk/navigation_policy.h"
+#include "platform/linux/gtk/web_bridge.h"
 #include "shell/command_table.h"
 
 #include <gtest/gtest.h>
@@ -162,5 +163,66 @@ TEST(Navigation, OnlyOurSchemeLoadsAndLinksForElsewhereGoToTheDesktop)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.uri);
         EXPECT_EQ(platform::judge_navigation({ c.uri, c.elsewhere }), c.verdict);
+    }
+}
+
+TEST(BridgeCall, AdmittedByWindowAndCommittedPage)
+{
+    std::string const page = "vantrel://app/index.html?view=launcher";
+    struct Case {
+        char const* name;
+        std::string message;
+        char const* label;
+        std::string committed;
+        // The rejection text; empty when admitted.
+        std::string rejection;
+    };
+    Case const cases[] = {
+        { "greet from main", R"({"cmd":"greet","args":{"name":"x"}})", "main", page, "" },
+        { "greet from launcher", R"({"cmd":"greet","args":{"name":"x"}})", "launcher", page, "" },
+        { "unknown name", R"({"cmd":"Greet","args":{}})", "main", page, "command Greet not found" },
+        { "foreign page", R"({"cmd":"greet","args":{}})", "main", "https://example.com/",
+            "command greet is not allowed for window main and this page" },
+        { "nothing committed yet", R"({"cmd":"greet","args":{}})", "main", "",
+            "command greet is not allowed for window main and this page" },
+        { "other window", R"({"cmd":"greet","args":{}})", "devtools", page,
+            "command greet is not allowed for window devtools and this page" },
+        { "not JSON", "greet", "main", page, "the call is not a command request" },
+        { "no name", R"({"args":{}})", "main", page, "the call is not a command request" },
+        { "name not a string", R"({"cmd":7})", "main", page, "the call is not a command request" },
+        { "array", R"(["greet"])", "main", page, "the call is not a command request" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto call = platform::admit_call(c.message, c.label, c.committed);
+        if (c.rejection.empty()) {
+            ASSERT_TRUE(call) << call.error().message;
+            EXPECT_EQ(call->name, "greet");
+            EXPECT_EQ(call->args, (Json { { "name", "x" } }));
+        } else {
+            ASSERT_FALSE(call);
+            EXPECT_EQ(call.error().message, c.rejection);
+        }
+    }
+}
+
+TEST(BridgeCall, ArgumentsPassUnchangedForTheDispatcherToJudge)
+{
+    std::string const page = "vantrel://app/index.html";
+    struct Case {
+        char const* message;
+        Json args;
+    };
+    Case const cases[] = {
+        { R"({"cmd":"greet"})", nullptr },
+        { R"({"cmd":"greet","args":null})", nullptr },
+        { R"({"cmd":"greet","args":[1]})", Json::array({ 1 }) },
+        { R"({"cmd":"greet","args":{"name":5}})", Json { { "name", 5 } } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto call = platform::admit_call(c.message, "main", page);
+        ASSERT_TRUE(call);
+        EXPECT_EQ(call->args, c.args);
     }
 }

@@ -102,29 +102,41 @@ std::string refusal_text(std::string_view name, std::string_view label)
     return "command " + std::string(name) + " is not allowed for window " + std::string(label) + " and this page";
 }
 
+}
+
+Result<BridgeCall> admit_call(std::string_view message, std::string_view label, std::string_view committed_uri)
+{
+    auto parsed = Json::parse(message, nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string())
+        return Error { 0, "the call is not a command request" };
+    auto name = parsed["cmd"].get<std::string>();
+    auto origin = is_asset_uri(committed_uri) ? PageOrigin::AssetTable : PageOrigin::Other;
+    if (!admits_command(name, label, origin))
+        return Error { 0, find_command(name) ? refusal_text(name, label) : command_not_found_text(name) };
+    Json args = parsed.contains("args") ? parsed["args"] : Json(nullptr);
+    return BridgeCall { std::move(name), std::move(args) };
+}
+
+namespace {
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data)
 {
     auto const& caller = *static_cast<BridgeCaller*>(data);
     auto responder = std::make_shared<PageResponder>(reply, jsc_value_get_context(message));
 
-    Json parsed = nullptr;
+    std::string text;
     if (jsc_value_is_string(message)) {
-        char* text = jsc_value_to_string(message);
-        parsed = Json::parse(text, nullptr, false);
-        g_free(text);
+        char* value = jsc_value_to_string(message);
+        text = value;
+        g_free(value);
     }
-    if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {
-        responder->reject("the call is not a command request");
+    auto call = admit_call(text, caller.label, caller.committed_uri());
+    if (!call) {
+        responder->reject(call.error().message);
         return TRUE;
     }
-    auto name = parsed["cmd"].get<std::string>();
-    auto origin = is_asset_uri(caller.committed_uri()) ? PageOrigin::AssetTable : PageOrigin::Other;
-    if (!admits_command(name, caller.label, origin)) {
-        responder->reject(find_command(name) ? refusal_text(name, caller.label) : command_not_found_text(name));
-        return TRUE;
-    }
-    Json args = parsed.contains("args") ? parsed["args"] : Json(nullptr);
-    if (!caller.command_handler(CommandRequest { name, std::move(args), caller.label, responder }))
+    auto name = call->name;
+    if (!caller.command_handler(CommandRequest { std::move(call->name), std::move(call->args), caller.label, responder }))
         responder->reject(command_not_found_text(name));
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/command_request.h"
+#include "support/result.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,15 @@ struct BridgeCaller {
     // Admitted calls that are no command answer false here.
     std::function<bool(CommandRequest)> command_handler;
 };
+
+struct BridgeCall {
+    std::string name;
+    Json args;
+};
+
+// A page's message as the bridge script sends it ({"cmd", "args"} as JSON text), admitted for the
+// calling window and the page its view committed; the error is the text the call is rejected with.
+Result<BridgeCall> admit_call(std::string_view message, std::string_view label, std::string_view committed_uri);
 
 // Injects window.vantrel (invoke(cmd, args) -> Promise, listen(event, callback)) at document start,
 // top frame and our pages only, and answers its calls.
