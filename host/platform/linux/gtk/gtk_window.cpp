@@ -30,7 +30,8 @@ GtkShellWindow::GtkShellWindow(WindowSpec const& spec, WebViewSettings const& se
             "is-controlled-by-automation", settings.controlled_by_automation, nullptr)
         : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", settings.context, "user-content-manager", m_content,
             "is-controlled-by-automation", settings.controlled_by_automation, nullptr);
-    m_view = WEBKIT_WEB_VIEW(view);
+    // Held by us as well, so that it outlives a window the user closed until we let go.
+    m_view = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
     if (spec.transparent) {
         GdkRGBA clear { 0, 0, 0, 0 };
         webkit_web_view_set_background_color(m_view, &clear);
@@ -65,6 +66,7 @@ GtkShellWindow::~GtkShellWindow()
         gtk_widget_destroy(GTK_WIDGET(m_window));
         g_object_unref(m_window);
     }
+    g_object_unref(m_view);
     g_object_unref(m_content);
 }
 
