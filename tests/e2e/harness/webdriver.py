@@ -1,4 +1,4 @@
-"""A small W3C WebDriver client for WebKitWebDriver: sessions, windows, frames and scripts."""
+"""A small W3C WebDriver client for WebKitWebDriver: sessions, windows and scripts."""
 import json
 import urllib.error
 import urllib.request
@@ -65,12 +65,6 @@ class Session:
 
     def current_url(self):
         return self._call("GET", "/url")
-
-    def switch_to_frame(self, index):
-        self._call("POST", "/frame", {"id": index})
-
-    def switch_to_top(self):
-        self._call("POST", "/frame", {"id": None})
 
     def switch_to_window_showing(self, predicate, what):
         """Switches to the first top-level window whose URL satisfies predicate."""
