@@ -2,7 +2,7 @@
 held combination (the server repeating the press) toggling only once."""
 import unittest
 
-from harness.host import LAUNCHER_TITLE, HostWorld
+from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld
 from harness.waiting import stays, wait_until
 from harness.xvfb import SCREEN_HEIGHT, SCREEN_WIDTH
 
@@ -29,6 +29,14 @@ class AltSpace(unittest.TestCase):
                 self.world.wait_viewable(self.launcher, shown)
                 if shown:
                     self.assert_centred_and_focused()
+
+    def test_a_shown_launcher_without_the_focus_is_hidden(self):
+        # Visibility decides, not focus.
+        main = self.world.wait_window(MAIN_TITLE)
+        self.display.focus(main)
+        wait_until(lambda: self.display.focused_toplevel() == main, "the main window to have the focus")
+        self.display.key("alt+space")
+        self.world.wait_viewable(self.launcher, False)
 
     def test_holding_the_keys_toggles_once(self):
         # Short delay and fast rate, so a held key repeats many times within half a second.

@@ -97,6 +97,9 @@ class Display:
                 return window
             window = int(parent.group(1), 16)
 
+    def focus(self, window):
+        self._run("xdotool", "windowfocus", "--sync", str(window))
+
     def move(self, window, x, y):
         self._run("xdotool", "windowmove", str(window), str(x), str(y))
 
