@@ -112,24 +112,33 @@ class ForeignPages(unittest.TestCase):
         self.session.wait_for_load()
 
     def test_a_foreign_frame_never_loads_and_never_reaches_the_host(self):
-        # A frame of our own page loads as a control, so the foreign ones had every chance to.
+        # Three ways in: a frame of the foreign site, a data: frame posting straight to the message
+        # handler, and a frame of our own that then navigates itself to the site. A frame of our own
+        # page loads as a control, so the foreign ones had every chance to.
         outcome = self.session.execute_async("""
-            const [foreign, done] = [arguments[0], arguments[arguments.length - 1]];
+            const [site, done] = [arguments[0], arguments[arguments.length - 1]];
             window.foreignMessages = [];
             window.addEventListener("message", e => window.foreignMessages.push(String(e.data)));
             const raw = "<script>webkit.messageHandlers.vantrel.postMessage(JSON.stringify("
               + "{cmd: 'greet', args: {name: 'data'}})).then(r => parent.postMessage('answered ' "
               + "+ JSON.stringify(r), '*'), e => parent.postMessage('refused', '*'));<\\/script>";
-            for (const src of [foreign, "data:text/html," + encodeURIComponent(raw)]) {
-              const frame = document.createElement("iframe");
-              frame.src = src;
-              document.body.appendChild(frame);
-            }
-            const control = document.createElement("iframe");
-            control.src = "index.html?view=control";
-            control.onload = () => done(String(control.contentWindow.location.href));
-            document.body.appendChild(control);
-        """, self.site.url("/frame"))
+            const frame = (src, onload) => {
+              const element = document.createElement("iframe");
+              element.src = src;
+              if (onload) element.onload = () => onload(element);
+              document.body.appendChild(element);
+            };
+            frame(site + "/frame");
+            frame("data:text/html," + encodeURIComponent(raw));
+            const wandered = new Promise(resolve => frame("index.html?view=wanderer", element => {
+              element.onload = null;
+              element.contentWindow.location.href = site + "/from-our-frame";
+              resolve();
+            }));
+            const control = new Promise(resolve => frame("index.html?view=control",
+              element => resolve(String(element.contentWindow.location.href))));
+            Promise.all([control, wandered]).then(([href]) => done(href));
+        """, self.site.origin)
         self.assertTrue(outcome.endswith("index.html?view=control"), outcome)
         stays(lambda: not self.site.requests, "no request to the foreign site", 1.5)
         self.assertEqual(self.session.execute("return window.foreignMessages"), [])
