@@ -17,7 +17,7 @@ class WindowStateAcrossStarts(unittest.TestCase):
         window = self.display.window_named(LAUNCHER_TITLE)
         return window is not None and self.display.is_viewable(window)
 
-    def test_geometry_and_visibility_come_back_at_the_next_start(self):
+    def test_geometry_and_visibility_come_back_at_each_next_start(self):
         program = self.world.start()
         main = self.world.wait_window(MAIN_TITLE)
         launcher = self.world.wait_window(LAUNCHER_TITLE)
@@ -41,9 +41,16 @@ class WindowStateAcrossStarts(unittest.TestCase):
         main = self.world.wait_window(MAIN_TITLE)
         wait_until(lambda: self.display.geometry(main) == moved, "the saved geometry applied")
         stays(lambda: not self.launcher_on_screen(), "the launcher hidden as it was saved", 1.0)
+        # Shown (and centred) by Alt+Space at this start: shown there at the next one, untouched.
         self.display.key("alt+space")
-        self.world.wait_window(LAUNCHER_TITLE)
-        self.assertTrue(program.is_running())
+        launcher = self.world.wait_window(LAUNCHER_TITLE)
+        centred = self.display.geometry(launcher)
+        self.assertEqual(self.world.quit_from_tray(program), 0)
+
+        program = self.world.start()
+        launcher = self.world.wait_window(LAUNCHER_TITLE)
+        wait_until(lambda: self.display.geometry(launcher) == centred, "the launcher where it was saved")
+        self.assertEqual(self.display.geometry(self.world.wait_window(MAIN_TITLE)), moved)
 
 
 if __name__ == "__main__":
