@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace vantrel::platform {
@@ -12,7 +14,7 @@ inline constexpr char const* automation_variable = "VANTREL_AUTOMATION";
 bool automation_requested();
 
 // Lets a WebDriver session drive our windows' pages: each new browsing context it asks for is the
-// next of our web views (main first, then the launcher).
-void allow_automation(WebKitWebContext* context, GtkShellApp& app);
+// next of our web views (main first, then the launcher). session_started runs when a driver connects.
+void allow_automation(WebKitWebContext* context, GtkShellApp& app, std::function<void()> session_started);
 
 }

@@ -35,10 +35,22 @@ bool has_render_device()
     return found;
 }
 
+// Under a driver the windows wait for its session, so that their first loads belong to it; a driver
+// that never comes still gets them after this long.
+constexpr guint automation_wait_seconds = 30;
+
+struct ReadyStep {
+    GtkShellApp& app;
+    bool done = false;
+};
+
 gboolean on_ready(gpointer data)
 {
-    auto& app = *static_cast<GtkShellApp*>(data);
-    if (auto started = app.start(); !started)
+    auto& step = *static_cast<ReadyStep*>(data);
+    if (step.done)
+        return G_SOURCE_REMOVE;
+    step.done = true;
+    if (auto started = step.app.start(); !started)
         fail_fast("Failed to setup app: " + started.error().message);
     return G_SOURCE_REMOVE;
 }
@@ -70,10 +82,13 @@ Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
     if (state)
         state->app = &app;
 
-    if (automation)
-        allow_automation(context, app);
-
-    g_idle_add(on_ready, &app);
+    ReadyStep ready { app };
+    if (automation) {
+        allow_automation(context, app, [&ready] { g_idle_add(on_ready, &ready); });
+        g_timeout_add_seconds(automation_wait_seconds, on_ready, &ready);
+    } else {
+        g_idle_add(on_ready, &ready);
+    }
     gtk_main();
     // The tray menu's answer to the click on Quit is still queued; the process ends right after.
     if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {

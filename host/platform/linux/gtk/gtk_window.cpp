@@ -25,9 +25,9 @@ GtkShellWindow::GtkShellWindow(WindowSpec const& spec, WebViewSettings const& se
     }
 
     m_content = webkit_user_content_manager_new();
+    // A related view takes the web process, and the automation control, of the view it is related to.
     gpointer view = settings.related
-        ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", settings.related, "user-content-manager", m_content,
-            "is-controlled-by-automation", settings.controlled_by_automation, nullptr)
+        ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", settings.related, "user-content-manager", m_content, nullptr)
         : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", settings.context, "user-content-manager", m_content,
             "is-controlled-by-automation", settings.controlled_by_automation, nullptr);
     // Held by us as well, so that it outlives a window the user closed until we let go.
