@@ -52,6 +52,23 @@ class WindowStateAcrossStarts(unittest.TestCase):
         wait_until(lambda: self.display.geometry(launcher) == centred, "the launcher where it was saved")
         self.assertEqual(self.display.geometry(self.world.wait_window(MAIN_TITLE)), moved)
 
+    def test_a_damaged_file_is_reported_and_taken_as_no_saved_state(self):
+        saved = self.world.profile.window_state_file
+        saved.parent.mkdir(parents=True)
+        for text in ("{not json", "[]", '{"main": {"width": "wide", "height": null}}', "\u0000" * 8):
+            with self.subTest(text=text):
+                saved.write_text(text)
+                program = self.world.start()
+                try:
+                    for title, size in ((MAIN_TITLE, (800, 600)), (LAUNCHER_TITLE, (600, 380))):
+                        geometry = self.display.geometry(self.world.wait_window(title))
+                        self.assertEqual((geometry["width"], geometry["height"]), size)
+                    self.assertTrue(program.is_running())
+                    # Said once on standard error, naming the file.
+                    self.assertEqual(program.stderr_bytes().count(str(saved).encode()), 1)
+                finally:
+                    program.kill()
+
 
 if __name__ == "__main__":
     unittest.main()
