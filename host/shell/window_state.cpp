@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace vantrel {
@@ -109,8 +111,12 @@ Result<void> write_window_states(std::filesystem::path const& file, WindowStates
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
         return Error { error.value(), os_error_text(error.value()) };
+    // A name of its own, so that two hosts quitting at once never write into the same temporary file.
+    std::random_device random;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", random(), random());
     auto temporary = file;
-    temporary += ".tmp";
+    temporary += suffix;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
