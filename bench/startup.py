@@ -146,11 +146,13 @@ def main():
           "   (started without a driver; from spawn)")
 
     rows, settled = idle_memory_run()
-    print("Idle memory, both windows loaded (PSS)" + ("" if settled else ", processes still busy after 30 s") + ":")
+    busy = "" if settled else ", processes still busy after 30 s"
+    print(f"Idle memory, both windows loaded (PSS){busy}:")
     for name, pid, kb in rows:
         print(f"  {name:<24} {kb / 1024:7.1f} MiB  (pid {pid})")
     web = sum(name == "WebKitWebProcess" for name, _, _ in rows)
-    print(f"  {'total':<24} {sum(kb for _, _, kb in rows) / 1024:7.1f} MiB  ({web} web process{'es' if web != 1 else ''})")
+    total = sum(kb for _, _, kb in rows) / 1024
+    print(f"  {'total':<24} {total:7.1f} MiB  ({web} web process{'es' if web != 1 else ''})")
 
 
 if __name__ == "__main__":

@@ -10,11 +10,11 @@ from test_bridge import is_launcher_page, is_main_page
 PAINTED = "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));"
 
 
-def pixel_statistic(image, crop, statistic):
+def pixel_statistic(image, crop, statistic, env):
     """mean or standard_deviation of the pixels in `crop` (WxH+X+Y), from 0 to 1."""
     text = subprocess.run(["convert", str(image), "-crop", crop, "+repage", "-format",
                            f"%[fx:{statistic}]", "info:"],
-                          capture_output=True, text=True, check=True, timeout=30).stdout
+                          capture_output=True, text=True, check=True, timeout=30, env=env).stdout
     return float(text)
 
 
@@ -48,7 +48,8 @@ class Screens(unittest.TestCase):
             ("launcher", "{width}x{height}+{x}+{y}".format(**launcher_area), "mean"),
         ):
             with self.subTest(what):
-                self.assertGreater(pixel_statistic(shot, crop, statistic), 0.01, f"the {what} window looks undrawn")
+                self.assertGreater(pixel_statistic(shot, crop, statistic, world.env), 0.01,
+                                   f"the {what} window looks undrawn")
 
 
 if __name__ == "__main__":

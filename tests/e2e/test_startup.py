@@ -23,10 +23,12 @@ class StartUp(unittest.TestCase):
 
     def test_setup_appends_one_log_banner_per_start_and_writes_no_usage_file(self):
         profile = self.world.profile
+
+        def banners():
+            return profile.log_file.read_bytes().count(BANNER) if profile.log_file.is_file() else 0
         for starts in (1, 2):
             program = self.world.start()
-            wait_until(lambda: profile.log_file.is_file() and profile.log_file.read_bytes().count(BANNER) == starts,
-                       f"{starts} banner(s) in app.log")
+            wait_until(lambda: banners() == starts, f"{starts} banners in app.log")
             self.assertEqual(self.world.quit_from_tray(program), 0)
         self.assertFalse(profile.usage_file.exists())
 
