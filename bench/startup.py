@@ -6,7 +6,7 @@
   program with automation on); for comparison, the time until the main window is on screen when the
   program is started directly.
 - Idle memory: proportional set size (PSS, /proc/<pid>/smaps_rollup) of the host and of every web
-  engine process below it, with both windows loaded and the processes idle, started without a driver.
+  engine process below it, once both windows' pages have loaded and drawn and the processes are idle.
 
 Usage: bench/startup.py [--runs N] [--program PATH]   (default program: build/vantrel)
 Needs Debian's python3 (gi), Xvfb, dbus-daemon and WebKitWebDriver, like the end-to-end tests.
@@ -22,7 +22,7 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
-from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld  # noqa: E402
+from harness.host import MAIN_TITLE, HostWorld  # noqa: E402
 from harness.processes import descendants, process_name  # noqa: E402
 from harness.waiting import wait_until  # noqa: E402
 
@@ -38,8 +38,8 @@ return paint && navigation && navigation.loadEventEnd > 0 ? {
   response: navigation.responseEnd, dom: navigation.domContentLoadedEventEnd, load: navigation.loadEventEnd,
 } : null;
 """
+DRAWN = "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));"
 
-PAGE_SIZE_KB = os.sysconf("SC_PAGE_SIZE") // 1024
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -48,36 +48,6 @@ class Cleanups(ExitStack):
 
     def addCleanup(self, function, *args):
         self.callback(function, *args)
-
-
-def first_paint_run():
-    """Milliseconds from exec to: navigation start, response end, DOM ready, load, first contentful paint."""
-    with Cleanups() as cleanups:
-        world = HostWorld(cleanups)
-        stamp = world.profile.root / "exec-time"
-        _, session = world.start_with_driver(prefix=(sys.executable, "-c", STAMP_THEN_EXEC, str(stamp)))
-        cleanups.callback(session.delete)
-        session.switch_to_window_showing(lambda url: url.endswith("/index.html"), "the main page")
-        timeline = wait_until(lambda: session.execute(TIMELINE), "the main page's first paint")
-        exec_ms = int(stamp.read_text()) / 1e6
-        start = timeline["origin"] - exec_ms
-        return {
-            "navigation start": start,
-            "response end": start + timeline["response"],
-            "DOM ready": start + timeline["dom"],
-            "load": start + timeline["load"],
-            "first contentful paint": start + timeline["paint"],
-        }
-
-
-def window_mapped_run():
-    """Milliseconds from exec to the main window on screen, started without a driver."""
-    with Cleanups() as cleanups:
-        world = HostWorld(cleanups)
-        started = time.monotonic()
-        world.start()
-        world.wait_window(MAIN_TITLE, timeout=30)
-        return (time.monotonic() - started) * 1000
 
 
 def cpu_ticks(pids):
@@ -104,26 +74,58 @@ def wait_idle(pids_of, window=1.0, share=0.03, timeout=30.0):
 
 
 def pss_kb(pid):
-    with open(f"/proc/{pid}/smaps_rollup") as rollup:
-        for line in rollup:
-            if line.startswith("Pss:"):
-                return int(line.split()[1])
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as rollup:
+            for line in rollup:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
     return 0
 
 
-def idle_memory_run():
-    """(name, pid, PSS in kB) of the host and every process below it, and whether it settled."""
+def driven_run():
+    """Milliseconds from exec to the main page's steps, and {process name: [PSS kB]} once idle."""
     with Cleanups() as cleanups:
         world = HostWorld(cleanups)
-        program = world.start()
-        world.wait_window(MAIN_TITLE)
-        world.wait_window(LAUNCHER_TITLE)
+        stamp = world.profile.root / "exec-time"
+        program, session = world.start_with_driver(prefix=(sys.executable, "-c", STAMP_THEN_EXEC, str(stamp)))
+        cleanups.callback(session.delete)
+        session.set_timeouts(script=20000)
+        session.switch_to_window_showing(lambda url: url.endswith("/index.html"), "the main page")
+        timeline = wait_until(lambda: session.execute(TIMELINE), "the main page's first paint")
+        start = timeline["origin"] - int(stamp.read_text()) / 1e6
+        steps = {
+            "navigation start": start,
+            "response end": start + timeline["response"],
+            "DOM ready": start + timeline["dom"],
+            "load": start + timeline["load"],
+            "first contentful paint": start + timeline["paint"],
+        }
+
+        session.switch_to_window_showing(lambda url: "view=launcher" in url, "the launcher page")
+        session.wait_for_load()
+        session.execute_async(DRAWN)
         processes = lambda: [program.pid] + descendants(program.pid)  # noqa: E731
-        wait_until(lambda: sum(process_name(pid) == "WebKitWebProcess" for pid in processes()),
-                   "a web process")
         settled = wait_idle(processes)
-        rows = [(process_name(pid), pid, pss_kb(pid)) for pid in processes()]
-        return rows, settled
+        memory = {}
+        for pid in processes():
+            memory.setdefault(process_name(pid), []).append(pss_kb(pid))
+        return steps, memory, settled
+
+
+def window_mapped_run():
+    """Milliseconds from spawn to the main window on screen, started without a driver."""
+    with Cleanups() as cleanups:
+        world = HostWorld(cleanups)
+        started = time.monotonic()
+        world.start()
+        world.wait_window(MAIN_TITLE, timeout=30)
+        return (time.monotonic() - started) * 1000
+
+
+def row(label, values, unit=""):
+    return f"  {label:<24} {statistics.median(values):7.0f} {min(values):7.0f} {max(values):7.0f}{unit}"
 
 
 def main():
@@ -135,24 +137,23 @@ def main():
         sys.exit(f"no program at {options.program}; build it first (scripts/build.sh)")
     os.environ["VANTREL_BINARY"] = str(options.program.resolve())
 
-    runs = [first_paint_run() for _ in range(options.runs)]
-    print(f"Start to first paint, main window, {options.runs} runs (ms after exec; median, min, max):")
-    for step in runs[0]:
-        values = [run[step] for run in runs]
-        print(f"  {step:<24} {statistics.median(values):7.0f} {min(values):7.0f} {max(values):7.0f}")
-
+    runs = [driven_run() for _ in range(options.runs)]
     mapped = [window_mapped_run() for _ in range(options.runs)]
-    print(f"  {'main window on screen':<24} {statistics.median(mapped):7.0f} {min(mapped):7.0f} {max(mapped):7.0f}"
-          "   (started without a driver; from spawn)")
 
-    rows, settled = idle_memory_run()
-    busy = "" if settled else ", processes still busy after 30 s"
-    print(f"Idle memory, both windows loaded (PSS){busy}:")
-    for name, pid, kb in rows:
-        print(f"  {name:<24} {kb / 1024:7.1f} MiB  (pid {pid})")
-    web = sum(name == "WebKitWebProcess" for name, _, _ in rows)
-    total = sum(kb for _, _, kb in rows) / 1024
-    print(f"  {'total':<24} {total:7.1f} MiB  ({web} web process{'es' if web != 1 else ''})")
+    print(f"Start to first paint, main window, {options.runs} runs (ms after exec; median, min, max):")
+    for step in runs[0][0]:
+        print(row(step, [steps[step] for steps, _, _ in runs]))
+    print(row("main window on screen", mapped, "   (started without a driver; from spawn)"))
+
+    busy = sum(not settled for _, _, settled in runs)
+    print("Idle memory, both pages loaded, PSS in MiB (median, min, max)"
+          + (f"; {busy} runs still busy after 30 s" if busy else "") + ":")
+    names = sorted({name for _, memory, _ in runs for name in memory})
+    for name in names:
+        totals = [sum(memory.get(name, [0])) / 1024 for _, memory, _ in runs]
+        counts = {len(memory.get(name, [])) for _, memory, _ in runs}
+        print(row(f"{name} ×{'/'.join(map(str, sorted(counts)))}", totals))
+    print(row("total", [sum(map(sum, memory.values())) / 1024 for _, memory, _ in runs]))
 
 
 if __name__ == "__main__":
