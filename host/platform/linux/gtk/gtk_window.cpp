@@ -2,6 +2,8 @@
 
 #include "platform/linux/gtk/navigation_policy.h"
 
+#include <gdk/gdkx.h>
+
 namespace vantrel::platform {
 
 GtkShellWindow::GtkShellWindow(WindowSpec const& spec, WebViewSettings const& settings, CloseHook hook)
@@ -43,7 +45,7 @@ GtkShellWindow::GtkShellWindow(WindowSpec const& spec, WebViewSettings const& se
     gtk_widget_show(GTK_WIDGET(m_view));
     // A window created hidden still exists on the display, so the desktop can find it by title.
     gtk_widget_realize(GTK_WIDGET(m_window));
-    refuse_foreign_navigation(m_view, settings.link_opener ? LinkOpener::Desktop : LinkOpener::None);
+    refuse_foreign_navigation(m_view, settings.link_opener ? LinkOpener::Desktop : LinkOpener::Off);
 
     m_geometry.width = spec.width;
     m_geometry.height = spec.height;
@@ -107,7 +109,12 @@ Result<void> GtkShellWindow::center()
 
 Result<void> GtkShellWindow::focus()
 {
-    gtk_window_present(m_window);
+    // A window manager that guards against focus stealing takes a current X time as a user's request.
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(m_window));
+    if (native && GDK_IS_X11_WINDOW(native))
+        gtk_window_present_with_time(m_window, gdk_x11_get_server_time(native));
+    else
+        gtk_window_present(m_window);
     return {};
 }
 

@@ -23,7 +23,7 @@ struct NavigationRequest {
 // goes to the desktop instead.
 NavigationVerdict judge_navigation(NavigationRequest const& request);
 
-enum class LinkOpener { Desktop, None };
+enum class LinkOpener { Desktop, Off };
 
 void refuse_foreign_navigation(WebKitWebView* view, LinkOpener opener);
 
