@@ -60,7 +60,7 @@ Result<LogFilter> LogFilter::parse(std::string_view text)
                 auto target = trimmed(piece.substr(0, equals));
                 auto level_text = trimmed(piece.substr(equals + 1));
                 if (level_text.find('=') != std::string_view::npos)
-                    return Error { 0, "invalid logging spec '" + std::string(piece) + "' (too many '='s)" };
+                    return Error { 0, "invalid directive '" + std::string(piece) + "' (too many '='s)" };
                 auto level = parse_log_level(level_text);
                 if (!level)
                     return Error { 0, "invalid level '" + std::string(level_text) + "' in directive '" + std::string(piece) + "'" };

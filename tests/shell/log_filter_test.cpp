@@ -10,7 +10,7 @@ using namespace vantrel;
 TEST(LogFilter, DirectivesDecideByMostSpecificTarget)
 {
     struct Case {
-        char const* spec;
+        char const* directives;
         char const* target;
         LogLevel level;
         bool passes;
@@ -38,8 +38,8 @@ TEST(LogFilter, DirectivesDecideByMostSpecificTarget)
         { "", "Gtk", LogLevel::Error, false },
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(std::string(c.spec) + " / " + c.target);
-        auto filter = LogFilter::parse(c.spec);
+        SCOPED_TRACE(std::string(c.directives) + " / " + c.target);
+        auto filter = LogFilter::parse(c.directives);
         ASSERT_TRUE(filter) << filter.error().message;
         EXPECT_EQ(filter->passes(c.target, c.level), c.passes);
     }
@@ -47,9 +47,9 @@ TEST(LogFilter, DirectivesDecideByMostSpecificTarget)
 
 TEST(LogFilter, UnparsableDirectivesAreErrors)
 {
-    for (auto const* spec : { "a=b=c", "gtk=loud", "=info", "gtk=6", "debug,gtk=" }) {
-        SCOPED_TRACE(spec);
-        EXPECT_FALSE(LogFilter::parse(spec));
+    for (auto const* directives : { "a=b=c", "gtk=loud", "=info", "gtk=6", "debug,gtk=" }) {
+        SCOPED_TRACE(directives);
+        EXPECT_FALSE(LogFilter::parse(directives));
     }
 }
 
