@@ -4,31 +4,10 @@ import unittest
 
 from harness.foreign_site import ForeignSite
 from harness.host import LAUNCHER_TITLE, HostWorld
+from harness.pages import invoke, is_launcher_page, is_main_page
 from harness.waiting import stays, wait_until
 
-# Calls invoke and hands back what the promise settled to; an omitted argument object stays omitted.
-INVOKE = """
-const [command, args, omit, done] = [arguments[0], arguments[1], arguments[2], arguments[arguments.length - 1]];
-let call;
-try {
-  call = omit ? window.vantrel.invoke(command) : window.vantrel.invoke(command, args);
-} catch (error) {
-  done({thrown: String(error)});
-  return;
-}
-call.then(value => done({resolved: value === undefined ? "undefined" : value}),
-          error => done({rejected: typeof error === "string" ? error : JSON.stringify(error)}));
-"""
-
 OMITTED = object()
-
-
-def is_main_page(url):
-    return url.endswith("/index.html")
-
-
-def is_launcher_page(url):
-    return "/index.html?view=launcher" in url
 
 
 class BridgeCalls(unittest.TestCase):
@@ -40,7 +19,7 @@ class BridgeCalls(unittest.TestCase):
 
     def invoke(self, command, args=OMITTED):
         omit = args is OMITTED
-        return self.session.execute_async(INVOKE, command, None if omit else args, omit)
+        return invoke(self.session, command, None if omit else args, omit)
 
     def test_answers_and_rejections_in_both_windows(self):
         greeting = "Hello, Ada! "
@@ -153,7 +132,7 @@ class ForeignPages(unittest.TestCase):
         self.assertEqual(self.invoke_greet(), "Hello, still here! ")
 
     def invoke_greet(self):
-        outcome = self.session.execute_async(INVOKE, "greet", {"name": "still here"}, False)
+        outcome = invoke(self.session, "greet", {"name": "still here"})
         return outcome.get("resolved", "")[:len("Hello, still here! ")]
 
 

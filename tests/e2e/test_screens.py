@@ -5,10 +5,7 @@ import subprocess
 import unittest
 
 from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld, artifacts_folder
-from test_bridge import is_launcher_page, is_main_page
-
-PAINTED = "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));"
-
+from harness.pages import DRAWN, is_launcher_page, is_main_page
 
 def pixel_statistic(image, crop, statistic, env):
     """mean or standard_deviation of the pixels in `crop` (WxH+X+Y), from 0 to 1."""
@@ -36,7 +33,7 @@ class Screens(unittest.TestCase):
         # Both pages have drawn what the move uncovered.
         for is_page in (is_main_page, is_launcher_page):
             session.switch_to_window_showing(is_page, is_page.__name__)
-            session.execute_async(PAINTED)
+            session.execute_async(DRAWN)
 
         shot = (artifacts_folder() or world.profile.root) / "windows.png"
         world.display.screenshot(shot)

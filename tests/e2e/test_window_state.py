@@ -5,6 +5,7 @@ import unittest
 
 from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld
 from harness.waiting import stays, wait_until
+from harness.pages import invoke
 
 
 class WindowStateAcrossStarts(unittest.TestCase):
@@ -51,6 +52,22 @@ class WindowStateAcrossStarts(unittest.TestCase):
         launcher = self.world.wait_window(LAUNCHER_TITLE)
         wait_until(lambda: self.display.geometry(launcher) == centred, "the launcher where it was saved")
         self.assertEqual(self.display.geometry(self.world.wait_window(MAIN_TITLE)), moved)
+
+    def test_a_launcher_saved_hidden_loads_its_page_while_hidden(self):
+        program = self.world.start()
+        launcher = self.world.wait_window(LAUNCHER_TITLE)
+        self.display.key("alt+space")
+        self.world.wait_viewable(launcher, False)
+        self.assertEqual(self.world.quit_from_tray(program), 0)
+
+        _, session = self.world.start_with_driver()
+        self.addCleanup(session.delete)
+        session.switch_to_window_showing(lambda url: "view=launcher" in url, "the launcher page")
+        session.wait_for_load()
+        session.set_timeouts(script=20000)
+        answer = invoke(session, "greet", {"name": "hidden"})
+        self.assertTrue(answer.get("resolved", "").startswith("Hello, hidden! "), answer)
+        self.assertFalse(self.launcher_on_screen())
 
     def test_a_damaged_file_is_reported_and_taken_as_no_saved_state(self):
         saved = self.world.profile.window_state_file
