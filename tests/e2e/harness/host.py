@@ -126,8 +126,8 @@ class HostWorld:
         uses one that notes the time and then becomes the program).
 
         A session takes one to three seconds. One the driver fails to create, or that has not come after
-        `session_timeout` seconds (the program's automation races the creation of its windows, see
-        AUTOMATION.md), is tried again with a fresh driver and program."""
+        `session_timeout` seconds, is tried again with a fresh driver and program: a guard against the
+        race between the session and the first windows that AUTOMATION.md describes."""
         for attempt in range(1, attempts + 1):
             driver_process, driver, output = self.start_driver()
             try:
