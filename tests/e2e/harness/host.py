@@ -181,7 +181,8 @@ class HostWorld:
         if folder is None:
             return
         kept = folder / self._name
-        kept.mkdir(parents=True, exist_ok=True)
+        shutil.rmtree(kept, ignore_errors=True)
+        kept.mkdir(parents=True)
         for output in list(self.profile.root.glob("*.out")) + list(self.profile.root.glob("*.err")):
             shutil.copyfile(output, kept / output.name)
 
