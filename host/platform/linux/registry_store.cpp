@@ -214,10 +214,10 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
     return state;
 }
 
-Result<void> RegistryStore::persist(Hive hive, KeyNode const& root)
+Result<void> RegistryStore::replace_hive(Hive hive, HiveState& state, KeyNode changed)
 {
     std::vector<HiveKey> keys;
-    flatten(root, "", keys);
+    flatten(changed, "", keys);
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     auto written = write_file_atomically(hive_path(hive), format_hive(hive, keys));
@@ -226,6 +226,9 @@ Result<void> RegistryStore::persist(Hive hive, KeyNode const& root)
         bool denied = code == EACCES || code == EPERM || code == EROFS;
         return denied ? registry_error(registry_access_denied) : written.error();
     }
+    // Memory follows the file only once the file holds the change; the next read re-stamps it.
+    state.root = std::move(changed);
+    state.stamp.reset();
     return {};
 }
 
@@ -250,12 +253,7 @@ Result<void> RegistryStore::create_key(Hive hive, std::string_view path)
         return registry_error(corrupt_hive_code);
     auto changed = state.root;
     make_node(changed, path);
-    auto result = persist(hive, changed);
-    if (!result)
-        return result;
-    state.root = std::move(changed);
-    state.stamp.reset();
-    return {};
+    return replace_hive(hive, state, std::move(changed));
 }
 
 Result<void> RegistryStore::set_value(Hive hive, std::string_view path, std::string_view name, RegistryValue value)
@@ -270,12 +268,7 @@ Result<void> RegistryStore::set_value(Hive hive, std::string_view path, std::str
         return registry_error(corrupt_hive_code);
     auto changed = state.root;
     put_value(*find_node(changed, path), std::string(name), std::move(value));
-    auto result = persist(hive, changed);
-    if (!result)
-        return result;
-    state.root = std::move(changed);
-    state.stamp.reset();
-    return {};
+    return replace_hive(hive, state, std::move(changed));
 }
 
 std::filesystem::path default_registry_folder()

@@ -56,7 +56,8 @@ private:
 
     std::filesystem::path hive_path(Hive hive) const;
     HiveState& current(Hive hive);
-    Result<void> persist(Hive hive, KeyNode const& root);
+    // Writes the changed tree to the hive file, then takes it as the hive's state.
+    Result<void> replace_hive(Hive hive, HiveState& state, KeyNode changed);
 
     std::filesystem::path m_folder;
     std::mutex m_mutex;
