@@ -10,33 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace vantrel::fixture {
 
-// A temporary folder removed with its contents at the end of the test.
-class TempFolder {
+// A temporary folder removed with its contents at the end of the test, named by text.
+class TempFolder : public test_files::ScratchFolder {
 public:
-    TempFolder()
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "vantrel-catalogue-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        for (auto const& entry : std::filesystem::recursive_directory_iterator(m_path, error))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
-        std::filesystem::remove_all(m_path, error);
-    }
-    TempFolder(TempFolder const&) = delete;
-    TempFolder& operator=(TempFolder const&) = delete;
-
-    std::string str() const { return m_path.string(); }
-    std::string operator/(std::string const& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
+    std::string str() const { return path().string(); }
+    std::string operator/(std::string const& name) const { return (path() / name).string(); }
 };
 
 inline void write_bytes(std::string const& path, std::vector<std::uint8_t> const& bytes)

@@ -21,8 +21,11 @@ public:
     }
     ~ScratchFolder()
     {
+        // Tests may leave folders they made unreadable; give everything back before removing it.
         std::error_code error;
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+        for (auto const& entry : std::filesystem::recursive_directory_iterator(m_path, error))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
         std::filesystem::remove_all(m_path, error);
     }
     ScratchFolder(ScratchFolder const&) = delete;
