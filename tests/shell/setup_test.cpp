@@ -1,5 +1,6 @@
 #include "fake_shell_app.h"
 #include "shell/setup.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,15 @@ class SetupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "setup-XXXXXX").string();
-        m_profile = mkdtemp(pattern.data());
         for (auto const* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "LOCALAPPDATA", "APPDATA", "VANTREL_REGISTRY_DIR" })
             setenv(name, (m_profile / name).c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(m_profile); }
 
     HostState state;
     Manifest manifest = build_manifest();
 
 private:
-    std::filesystem::path m_profile;
+    test_files::ScratchFolder m_profile;
 };
 
 }

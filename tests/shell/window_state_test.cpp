@@ -1,4 +1,5 @@
 #include "shell/window_state.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,7 @@ using namespace vantrel;
 
 namespace {
 
-struct TempFolder {
-    std::filesystem::path path;
-
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "window-state-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
+using test_files::ScratchFolder;
 
 void write_text(std::filesystem::path const& file, std::string const& text)
 {
@@ -29,8 +21,8 @@ void write_text(std::filesystem::path const& file, std::string const& text)
 
 TEST(WindowState, WrittenStatesReadBackUnchanged)
 {
-    TempFolder folder;
-    auto file = folder.path / "config" / "com.pellucor.vantrel" / ".window-state.json";
+    ScratchFolder folder;
+    auto file = folder.path() / "config" / "com.pellucor.vantrel" / ".window-state.json";
     WindowStates states {
         { "main", { 1024, 700, 40, -20, false, false, true, false } },
         { "launcher", { 600, 380, 340, 210, false, true, false, false } },
@@ -45,8 +37,8 @@ TEST(WindowState, WrittenStatesReadBackUnchanged)
 
 TEST(WindowState, RewriteReplacesTheWholeFile)
 {
-    TempFolder folder;
-    auto file = folder.path / ".window-state.json";
+    ScratchFolder folder;
+    auto file = folder.path() / ".window-state.json";
     write_text(file, std::string(4096, 'x'));
     WindowStates states { { "main", { 800, 600, 0, 0, true, true, true, false } } };
     ASSERT_TRUE(write_window_states(file, states));
@@ -55,8 +47,8 @@ TEST(WindowState, RewriteReplacesTheWholeFile)
 
 TEST(WindowState, MissingFileIsNoSavedState)
 {
-    TempFolder folder;
-    auto read = read_window_states(folder.path / "absent.json");
+    ScratchFolder folder;
+    auto read = read_window_states(folder.path() / "absent.json");
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->empty());
 }
@@ -95,12 +87,12 @@ TEST(WindowState, DefaultStateMeansNothingToApply)
 
 TEST(WindowState, FileLivesInTheConfigFolderOfTheIdentifier)
 {
-    TempFolder folder;
-    setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1);
-    EXPECT_EQ(window_state_path("com.pellucor.vantrel"), folder.path / "com.pellucor.vantrel" / ".window-state.json");
+    ScratchFolder folder;
+    setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    EXPECT_EQ(window_state_path("com.pellucor.vantrel"), folder.path() / "com.pellucor.vantrel" / ".window-state.json");
     unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", folder.path.c_str(), 1);
-    EXPECT_EQ(window_state_path("com.pellucor.vantrel"), folder.path / ".config" / "com.pellucor.vantrel" / ".window-state.json");
+    setenv("HOME", folder.path().c_str(), 1);
+    EXPECT_EQ(window_state_path("com.pellucor.vantrel"), folder.path() / ".config" / "com.pellucor.vantrel" / ".window-state.json");
 }
 
 TEST(WindowState, PlanAtCreation)
