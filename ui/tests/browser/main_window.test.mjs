@@ -330,6 +330,26 @@ describe("main window", () => {
     await page.waitForFunction(() => getComputedStyle(document.querySelector(".btn-remove-recent")).opacity === "1", null, { timeout: 5000 });
   });
 
+  test("a focused field turns its bottom edge to the accent; the selects keep their arrow", async () => {
+    const { page } = await loaded({ apps: CATALOGUE });
+    const fields = [
+      { selector: ".search-input", arrow: false },
+      { selector: ".filter-group select >> nth=0", arrow: true },
+      { selector: ".filter-group select >> nth=1", arrow: true },
+    ];
+    for (const { selector, arrow } of fields) {
+      const field = page.locator(selector);
+      await field.focus();
+      await page.evaluate(() => document.getAnimations().forEach((animation) => animation.finish()));
+      const [edge, image] = await field.evaluate((node) => {
+        const style = getComputedStyle(node);
+        return [style.borderBottomColor, style.backgroundImage];
+      });
+      assert.equal(edge, "rgb(96, 205, 255)", selector);
+      assert.equal(image.startsWith('url("data:image/svg+xml'), arrow, `${selector}: ${image}`);
+    }
+  });
+
   test("at 768 px and narrower the sidebar stacks above the content", async () => {
     const cases = [
       { width: 769, stacked: false },
