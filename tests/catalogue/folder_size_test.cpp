@@ -50,6 +50,7 @@ TEST(FolderSize, CalculateAppSize)
         { "missing", dir / "Nope", std::nullopt },
         { "leading blank kept in the path", dir.str() + "/ Blank", 7 },
         { "leading blank not trimmed away", " " + (dir / "App"), std::nullopt },
+        { "a NUL does not end the path early", dir / "App" + std::string(1, '\0') + "x", std::nullopt },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);

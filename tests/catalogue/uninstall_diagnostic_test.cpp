@@ -28,6 +28,7 @@ TEST(UninstallDiagnostic, Cases)
     std::string const cut = dir / "Program";
     fixture::write_text(dir / "bin/remove.exe", "x");
     std::string const bare = dir / "bin/remove.exe";
+    std::string const nul_tail = std::string(1, '\0') + "x";
 
     struct Case {
         char const* what;
@@ -48,6 +49,7 @@ TEST(UninstallDiagnostic, Cases)
         { "no closing quote", "\"" + program + " /S", std::nullopt, true, false, missing + "\"" + program + " /S" },
         { "two leading quotes", "\"\"" + program, std::nullopt, true, false, missing },
         { "program is a folder", "\"" + program_folder + "\"", std::nullopt, true, false, missing + program_folder },
+        { "a NUL inside the program path", "\"" + program + nul_tail + "\"", std::nullopt, true, false, missing + program + nul_tail },
         { "command trimmed", "  \"" + program + "\"  ", std::nullopt, false, true, user_text },
         { "command judged before location", "\"" + program + "\"", "C:\\Windows", true, true, machine_text },
         { "blank command, store folder", "   ", "C:\\Program Files\\WindowsApps\\App", true, false, store },

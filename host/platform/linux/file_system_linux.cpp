@@ -17,10 +17,21 @@ bool is_path_separator(char c)
     return c == '/';
 }
 
+namespace {
+
+// The system calls take a path up to its first NUL: a path holding one names nothing, rather than
+// the shorter path before it.
+bool holds_nul(std::string const& path)
+{
+    return path.find('\0') != std::string::npos;
+}
+
+}
+
 PathKind path_kind(std::string const& path)
 {
     struct stat info { };
-    if (::stat(path.c_str(), &info) != 0)
+    if (holds_nul(path) || ::stat(path.c_str(), &info) != 0)
         return PathKind::Missing;
     if (S_ISDIR(info.st_mode))
         return PathKind::Folder;
@@ -65,6 +76,8 @@ Result<void> read_directory(int fd, Visit visit)
 
 Result<std::vector<std::string>> folder_entry_names(std::string const& path)
 {
+    if (holds_nul(path))
+        return os_error(EINVAL);
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return os_error(errno);
@@ -77,6 +90,8 @@ Result<std::vector<std::string>> folder_entry_names(std::string const& path)
 
 Result<FileReader> FileReader::open(std::string const& path)
 {
+    if (holds_nul(path))
+        return os_error(EINVAL);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return os_error(errno);
@@ -131,6 +146,8 @@ Result<std::uint64_t> FileReader::size() const
 
 Result<OpenFolder> OpenFolder::open(std::string const& path)
 {
+    if (holds_nul(path))
+        return os_error(EINVAL);
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return os_error(errno);
@@ -194,6 +211,8 @@ Result<std::vector<FolderEntry>> OpenFolder::list() const
 
 Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
 {
+    if (holds_nul(name))
+        return os_error(EINVAL);
     int fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return os_error(errno);
