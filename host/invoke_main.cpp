@@ -1,5 +1,6 @@
 // vantrel-invoke COMMAND [JSON-ARGS]: runs one command through the host's dispatcher and bodies,
 // without windows, and prints the answer. For tests and benchmarks.
+#include "platform/pipe_signal.h"
 #include "processes/active_processes.h"
 #include "shell/async_runtime.h"
 #include "shell/dispatcher.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // As in the windowed host, so that the programs commands start see the same process.
+    platform::ignore_broken_pipe_signal();
     AsyncRuntime runtime;
     HeadlessApp app;
     HostState state { &runtime, &app, std::make_shared<ActiveProcesses>(), nullptr };

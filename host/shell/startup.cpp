@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "platform/pipe_signal.h"
 #include "platform/thread_with_stack.h"
 #include "processes/active_processes.h"
 #include "shell/async_runtime.h"
@@ -39,6 +40,8 @@ Result<void> write_start_line(std::FILE* out)
 
 void run(ShellRunner const& runner)
 {
+    // A standard output whose reader is gone is a failed write to report, not the end of the process.
+    platform::ignore_broken_pipe_signal();
     if (auto written = write_start_line(stdout); !written)
         fail_fast(written.error().message);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 #include <sys/stat.h>
 
@@ -100,7 +101,9 @@ TEST(InvokeCommands, OpenLogFolderStartsTheOpenerWithTheFolder)
     Profile profile;
     auto opener = profile.scratch / "bin" / "xdg-open";
     auto record = profile.scratch / "opened";
-    write_file(opener, "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + record.string() + ".part\"\nmv \"" + record.string() + ".part\" \"" + record.string() + "\"\n");
+    // Also notes the signals it starts with ignored, as /proc shows them.
+    write_file(opener, "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + record.string() + ".part\"\ngrep SigIgn /proc/$$/status > \"" + record.string()
+            + ".ignored\"\nmv \"" + record.string() + ".part\" \"" + record.string() + "\"\n");
     ::chmod(opener.c_str(), 0755);
 
     auto run = profile.invoke("open_log_folder");
@@ -110,6 +113,11 @@ TEST(InvokeCommands, OpenLogFolderStartsTheOpenerWithTheFolder)
         ::usleep(50'000);
     auto folder = profile.scratch / "data" / identifier / "logs";
     EXPECT_EQ(read_file(record), folder.string() + "|") << "the folder is the opener's one argument";
+    // The host ignores broken pipes for itself only: the opener gets the default handling.
+    auto ignored = read_file(record.string() + ".ignored");
+    ASSERT_TRUE(ignored.starts_with("SigIgn:")) << ignored;
+    auto mask = std::stoull(ignored.substr(7), nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << ignored;
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
