@@ -1,6 +1,7 @@
 #include "catalogue/bmp_image.h"
 #include "catalogue/icon_data.h"
 #include "platform/icon_pixels.h"
+#include "platform/linux/icon_theme.h"
 #include "platform/pe_icon.h"
 
 #include "catalogue_fixtures.h"
@@ -224,6 +225,39 @@ TEST(IconImage, ThemeIconForFolderAndFallbacks)
         if (url) {
             EXPECT_EQ(url->size(), 5558u); // the theme's 32 × 32 image
         }
+    }
+}
+
+TEST(IconImage, ThemeLookupTriesEveryNameInATheme)
+{
+    // The desktop's theme has only the generic icon; the theme it inherits has the specific one.
+    TempFolder dir;
+    std::string const desktop = dir / "share/icons/Adwaita";
+    std::string const inherited = dir / "share/icons/hicolor";
+    std::string const folders = "Directories=32x32/mimetypes\n\n[32x32/mimetypes]\nSize=32\nType=Fixed\n";
+    fixture::write_text(desktop + "/index.theme", "[Icon Theme]\nName=Adwaita\nInherits=hicolor\n" + folders);
+    fixture::write_text(inherited + "/index.theme", "[Icon Theme]\nName=hicolor\n" + folders);
+    save_png(desktop + "/32x32/mimetypes/text-x-generic.png", 32);
+    save_png(inherited + "/32x32/mimetypes/text-plain.png", 32);
+    save_png(inherited + "/32x32/mimetypes/text-x-generic.png", 32);
+    save_png(inherited + "/32x32/mimetypes/folder.png", 32);
+    fixture::ScopedEnv data_dirs("XDG_DATA_DIRS", dir / "share");
+    fixture::ScopedEnv data_home("XDG_DATA_HOME", dir / "home-share");
+    fixture::ScopedEnv home("HOME", dir / "home");
+
+    struct Case {
+        std::vector<std::string> names;
+        std::optional<std::string> file;
+    };
+    Case const cases[] = {
+        { { "text-plain", "text-x-generic" }, desktop + "/32x32/mimetypes/text-x-generic.png" },
+        { { "folder", "text-x-generic" }, desktop + "/32x32/mimetypes/text-x-generic.png" },
+        { { "missing", "folder" }, inherited + "/32x32/mimetypes/folder.png" },
+        { { "missing" }, std::nullopt },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.names.front());
+        EXPECT_EQ(platform::find_theme_icon(c.names, 32), c.file);
     }
 }
 

@@ -260,8 +260,9 @@ std::optional<std::string> find_theme_icon(std::vector<std::string> const& names
             slot = std::make_shared<std::vector<Theme> const>(load_themes(theme_name, roots));
         themes = slot;
     }
-    for (auto const& name : names) {
-        for (auto const& theme : *themes) {
+    // A theme's own icon for any of the names comes before a later theme's icon for a closer name.
+    for (auto const& theme : *themes) {
+        for (auto const& name : names) {
             if (auto path = lookup_in(theme, name, size))
                 return path;
         }
