@@ -12,8 +12,8 @@ namespace vantrel::testing {
 class FakeWindow final : public ShellWindow {
 public:
     explicit FakeWindow(std::string label, bool visible)
-        : m_label(std::move(label))
-        , visible(visible)
+        : visible(visible)
+        , m_label(std::move(label))
     {
     }
 

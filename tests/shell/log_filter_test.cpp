@@ -91,8 +91,9 @@ TEST(LoggingSettings, VariablesGiveColourFilterAndWarnings)
         });
         EXPECT_EQ(settings.colour, c.colour);
         ASSERT_EQ(settings.warnings.size(), c.warnings);
-        if (c.warnings)
+        if (c.warnings) {
             EXPECT_NE(settings.warnings[0].find("VANTREL_LOG"), std::string::npos);
+        }
         EXPECT_EQ(settings.filter.passes("Gtk", LogLevel::Info), c.info_passes);
         EXPECT_EQ(settings.filter.passes("Gtk", LogLevel::Debug), c.debug_passes);
     }

@@ -112,8 +112,9 @@ TEST(Shortcut, ParsesModifiersAndOneKey)
         SCOPED_TRACE(c.text);
         auto parsed = parse_shortcut(c.text);
         ASSERT_EQ(parsed.ok(), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(*parsed, c.expected);
+        }
     }
 }
 
