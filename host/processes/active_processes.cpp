@@ -1,6 +1,6 @@
 #include "processes/active_processes.h"
 
-#include <unistd.h>
+#include "platform/process_handle.h"
 
 #include <utility>
 
@@ -14,8 +14,7 @@ StartedChild::StartedChild(int pid, int process_fd)
 
 StartedChild::~StartedChild()
 {
-    if (m_process_fd >= 0)
-        ::close(m_process_fd);
+    platform::close_process_handle(m_process_fd);
 }
 
 StartedChild::StartedChild(StartedChild&& other) noexcept
@@ -27,8 +26,7 @@ StartedChild::StartedChild(StartedChild&& other) noexcept
 StartedChild& StartedChild::operator=(StartedChild&& other) noexcept
 {
     if (this != &other) {
-        if (m_process_fd >= 0)
-            ::close(m_process_fd);
+        platform::close_process_handle(m_process_fd);
         m_pid = std::exchange(other.m_pid, -1);
         m_process_fd = std::exchange(other.m_process_fd, -1);
     }
