@@ -166,6 +166,30 @@ std::optional<DirectoryEntry> find_entry(std::vector<DirectoryEntry> const& entr
     return std::nullopt;
 }
 
+// The index of the largest square image of an icon directory (6-byte header, then entries that begin
+// with width, height and, at 6, bits per pixel); more colours win among equal sizes.
+std::optional<std::size_t> largest_square_entry(std::span<std::uint8_t const> directory, std::size_t entry_size)
+{
+    std::optional<std::size_t> chosen;
+    int chosen_side = 0;
+    int chosen_bits = 0;
+    std::size_t count = u16(directory, 4);
+    for (std::size_t i = 0; i < count && 6 + (i + 1) * entry_size <= directory.size(); ++i) {
+        std::span<std::uint8_t const> e(directory.data() + 6 + i * entry_size, entry_size);
+        int width = e[0] == 0 ? 256 : e[0];
+        int height = e[1] == 0 ? 256 : e[1];
+        int bits = u16(e, 6);
+        if (width != height)
+            continue;
+        if (!chosen || width > chosen_side || (width == chosen_side && bits > chosen_bits)) {
+            chosen = i;
+            chosen_side = width;
+            chosen_bits = bits;
+        }
+    }
+    return chosen;
+}
+
 }
 
 Result<std::vector<std::uint8_t>> largest_pe_icon_image(std::string const& path)
@@ -191,34 +215,47 @@ Result<std::vector<std::uint8_t>> largest_pe_icon_image(std::string const& path)
     if (group->size() < 6)
         return format_error("icon group cut short");
 
-    // Largest square image; more colours win among equal sizes.
-    std::optional<std::uint16_t> chosen;
-    int chosen_side = 0;
-    int chosen_bits = 0;
-    std::size_t count = u16(*group, 4);
-    for (std::size_t i = 0; i < count && 6 + (i + 1) * 14 <= group->size(); ++i) {
-        std::span<std::uint8_t const> e(group->data() + 6 + i * 14, 14);
-        int width = e[0] == 0 ? 256 : e[0];
-        int height = e[1] == 0 ? 256 : e[1];
-        int bits = u16(e, 6);
-        if (width != height)
-            continue;
-        if (!chosen || width > chosen_side || (width == chosen_side && bits > chosen_bits)) {
-            chosen = u16(e, 12);
-            chosen_side = width;
-            chosen_bits = bits;
-        }
-    }
+    auto chosen = largest_square_entry(*group, 14);
     if (!chosen)
         return format_error("no square icon");
+    std::uint16_t chosen_id = u16(*group, 6 + *chosen * 14 + 12);
 
     auto icon_list = directory_entries(*image, icons->offset);
     if (!icon_list)
         return icon_list.error();
-    auto icon = find_entry(*icon_list, *chosen);
+    auto icon = find_entry(*icon_list, chosen_id);
     if (!icon)
         return format_error("icon image missing");
     return first_data(*image, *icon);
+}
+
+Result<std::vector<std::uint8_t>> largest_icon_file_image(std::string const& path)
+{
+    constexpr std::size_t entry_size = 16;
+    auto file = FileReader::open(path);
+    if (!file)
+        return file.error();
+    auto length = file->size();
+    if (!length)
+        return length.error();
+    std::vector<std::uint8_t> header(6);
+    if (*length < header.size() || !file->read_exact(0, header).ok() || u16(header, 0) != 0 || u16(header, 2) != 1)
+        return Error { 0, "not an icon file" };
+    std::vector<std::uint8_t> directory(6 + u16(header, 4) * entry_size);
+    if (directory.size() > *length || !file->read_exact(0, directory).ok())
+        return Error { 0, "icon file cut short" };
+    auto chosen = largest_square_entry(directory, entry_size);
+    if (!chosen)
+        return Error { 0, "no square icon" };
+    std::span<std::uint8_t const> e(directory.data() + 6 + *chosen * entry_size, entry_size);
+    std::uint64_t size = u32(e, 8);
+    std::uint64_t offset = u32(e, 12);
+    if (size == 0 || size > largest_resource || offset + size > *length)
+        return Error { 0, "icon image outside the file" };
+    std::vector<std::uint8_t> image(size);
+    if (auto read = file->read_exact(offset, image); !read)
+        return read.error();
+    return image;
 }
 
 bool is_png_image(std::vector<std::uint8_t> const& image)

@@ -13,6 +13,9 @@ namespace vantrel::platform {
 // (BITMAPINFOHEADER, palette, colour rows, mask rows).
 Result<std::vector<std::uint8_t>> largest_pe_icon_image(std::string const& path);
 
+// The same for an icon file (.ico): the largest square image of its directory.
+Result<std::vector<std::uint8_t>> largest_icon_file_image(std::string const& path);
+
 bool is_png_image(std::vector<std::uint8_t> const& image);
 
 // An icon DIB's colour bitmap as top-down BGRA; images of fewer than 32 bits per pixel have alpha 0,

@@ -142,10 +142,13 @@ Result<IconPixels> at_large_size(IconPixels icon)
     return pixels;
 }
 
-// The largest square image of the file's own icon, at the large icon size.
+// The largest square image of the file's own icon (a program's resources, or an icon file), at the
+// large icon size.
 Result<IconPixels> resource_icon(std::string const& path)
 {
     auto image = largest_pe_icon_image(path);
+    if (!image)
+        image = largest_icon_file_image(path);
     if (!image)
         return image.error();
     if (is_png_image(*image))
