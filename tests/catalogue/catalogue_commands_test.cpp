@@ -2,15 +2,11 @@
 #include "log/app_log.h"
 #include "platform/linux/registry_store.h"
 #include "platform/registry_value.h"
-#include "shell/async_runtime.h"
-#include "shell/dispatcher.h"
-#include "shell/headless_app.h"
+#include "support/dispatch_host.h"
 
 #include "catalogue_fixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <future>
 
 using namespace vantrel;
 using fixture::TempFolder;
@@ -22,28 +18,13 @@ namespace {
 std::string const native = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 std::string const user = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
-class Answer final : public Responder {
-public:
-    void resolve(Json value) override { m_promise.set_value({ true, std::move(value) }); }
-    void reject(Json error) override { m_promise.set_value({ false, std::move(error) }); }
-    std::future<std::pair<bool, Json>> future() { return m_promise.get_future(); }
-
-private:
-    std::promise<std::pair<bool, Json>> m_promise;
-};
-
-struct Host {
-    AsyncRuntime runtime;
-    HeadlessApp app;
-    HostState state { &runtime, &app, nullptr, nullptr };
-    Dispatcher dispatcher { bind_all_commands(), state };
-
+// Resolved-or-not and the value, for structured bindings.
+struct Host : test_files::DispatchHost {
     std::pair<bool, Json> call(std::string name, Json args)
     {
-        auto responder = std::make_shared<Answer>();
-        auto future = responder->future();
-        EXPECT_TRUE(dispatcher.dispatch_command({ std::move(name), std::move(args), "main", responder }));
-        return future.get();
+        auto answer = DispatchHost::call(std::move(name), std::move(args));
+        EXPECT_TRUE(answer.has_value());
+        return answer ? std::pair { answer->resolved, answer->value } : std::pair { false, Json() };
     }
 };
 

@@ -1,52 +1,14 @@
-#include "shell/async_runtime.h"
 #include "shell/command_result.h"
-#include "shell/dispatcher.h"
-#include "shell/headless_app.h"
+#include "support/dispatch_host.h"
 
 #include <gtest/gtest.h>
-
-#include <future>
 
 using namespace vantrel;
 
 namespace {
 
-struct Answer {
-    bool resolved = false;
-    Json value;
-};
-
-class RecordingResponder final : public Responder {
-public:
-    void resolve(Json value) override { m_promise.set_value({ true, std::move(value) }); }
-    void reject(Json error) override { m_promise.set_value({ false, std::move(error) }); }
-    std::future<Answer> future() { return m_promise.get_future(); }
-
-private:
-    std::promise<Answer> m_promise;
-};
-
-struct Host {
-    AsyncRuntime runtime;
-    HeadlessApp app;
-    HostState state { &runtime, &app, nullptr, nullptr };
-    Dispatcher dispatcher;
-
-    explicit Host(CommandBodies bodies)
-        : dispatcher(std::move(bodies), state)
-    {
-    }
-
-    // Returns nullopt when the dispatcher did not handle the name.
-    std::optional<Answer> call(std::string name, Json args)
-    {
-        auto responder = std::make_shared<RecordingResponder>();
-        auto future = responder->future();
-        if (!dispatcher.dispatch_command({ std::move(name), std::move(args), "main", responder }))
-            return std::nullopt;
-        return future.get();
-    }
-};
+using test_files::Answer;
+using Host = test_files::DispatchHost;
 
 CommandBodies echo_bodies()
 {
