@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/descriptor.h"
+
 #include "support/result.h"
 
 #include <cstdint>
@@ -33,11 +35,6 @@ class FileReader {
 public:
     static Result<FileReader> open(std::string const& path);
 
-    FileReader(FileReader&& other) noexcept;
-    FileReader& operator=(FileReader&& other) noexcept;
-    FileReader(FileReader const&) = delete;
-    FileReader& operator=(FileReader const&) = delete;
-    ~FileReader();
 
     // Fills the whole buffer from `offset`; a short read is an error.
     Result<void> read_exact(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
@@ -46,7 +43,7 @@ public:
 
 private:
     explicit FileReader(int fd) : m_fd(fd) { }
-    int m_fd = -1;
+    Descriptor m_fd;
 };
 
 enum class EntryKind {
@@ -67,11 +64,6 @@ class OpenFolder {
 public:
     static Result<OpenFolder> open(std::string const& path);
 
-    OpenFolder(OpenFolder&& other) noexcept;
-    OpenFolder& operator=(OpenFolder&& other) noexcept;
-    OpenFolder(OpenFolder const&) = delete;
-    OpenFolder& operator=(OpenFolder const&) = delete;
-    ~OpenFolder();
 
     Result<std::vector<FolderEntry>> list() const;
     Result<OpenFolder> open_subfolder(std::string const& name) const;
@@ -79,7 +71,7 @@ public:
 
 private:
     explicit OpenFolder(int fd) : m_fd(fd) { }
-    int m_fd = -1;
+    Descriptor m_fd;
 };
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/descriptor.h"
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -11,19 +13,18 @@ namespace vantrel {
 // (closed with the entry; closing it never ends the process).
 class StartedChild {
 public:
-    StartedChild(int pid, int process_fd);
-    ~StartedChild();
-    StartedChild(StartedChild&& other) noexcept;
-    StartedChild& operator=(StartedChild&& other) noexcept;
-    StartedChild(StartedChild const&) = delete;
-    StartedChild& operator=(StartedChild const&) = delete;
+    StartedChild(int pid, int process_fd)
+        : m_pid(pid)
+        , m_process_fd(process_fd)
+    {
+    }
 
     int pid() const { return m_pid; }
-    int process_fd() const { return m_process_fd; }
+    int process_fd() const { return m_process_fd.get(); }
 
 private:
     int m_pid = -1;
-    int m_process_fd = -1;
+    platform::Descriptor m_process_fd;
 };
 
 struct TrackedProcess {

@@ -98,32 +98,11 @@ Result<FileReader> FileReader::open(std::string const& path)
     return FileReader(fd);
 }
 
-FileReader::FileReader(FileReader&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1))
-{
-}
-
-FileReader& FileReader::operator=(FileReader&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
-FileReader::~FileReader()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 Result<void> FileReader::read_exact(std::uint64_t offset, std::span<std::uint8_t> buffer) const
 {
     std::size_t done = 0;
     while (done < buffer.size()) {
-        ssize_t n = ::pread(m_fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+        ssize_t n = ::pread(m_fd.get(), buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -139,7 +118,7 @@ Result<void> FileReader::read_exact(std::uint64_t offset, std::span<std::uint8_t
 Result<std::uint64_t> FileReader::size() const
 {
     struct stat info { };
-    if (::fstat(m_fd, &info) != 0)
+    if (::fstat(m_fd.get(), &info) != 0)
         return os_error(errno);
     return static_cast<std::uint64_t>(info.st_size);
 }
@@ -154,31 +133,10 @@ Result<OpenFolder> OpenFolder::open(std::string const& path)
     return OpenFolder(fd);
 }
 
-OpenFolder::OpenFolder(OpenFolder&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1))
-{
-}
-
-OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
-OpenFolder::~OpenFolder()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 Result<std::vector<FolderEntry>> OpenFolder::list() const
 {
     // The stream gets its own descriptor so that this one stays usable for the entries.
-    int stream_fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int stream_fd = ::openat(m_fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (stream_fd < 0)
         return os_error(errno);
     std::vector<FolderEntry> entries;
@@ -191,7 +149,7 @@ Result<std::vector<FolderEntry>> OpenFolder::list() const
             item.kind = EntryKind::Link;
         } else {
             struct stat info { };
-            if (::fstatat(m_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (::fstatat(m_fd.get(), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
                 item.kind = EntryKind::Unreadable;
             } else if (S_ISLNK(info.st_mode)) {
                 item.kind = EntryKind::Link;
@@ -213,7 +171,7 @@ Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
 {
     if (holds_nul(name))
         return os_error(EINVAL);
-    int fd = ::openat(m_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(m_fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return os_error(errno);
     return OpenFolder(fd);
