@@ -2,9 +2,9 @@
 // and the error paths pay.
 #include "log/app_log.h"
 #include "platform/linux/registry_store.h"
-#include "platform/reg_file.h"
+#include "platform/linux/reg_file.h"
 #include "platform/registry_value.h"
-#include "processes/analytics_manager.h"
+#include "usage/analytics_manager.h"
 
 #include <benchmark/benchmark.h>
 

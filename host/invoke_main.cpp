@@ -2,9 +2,10 @@
 // without windows, and prints the answer. For tests and benchmarks.
 #include "platform/pipe_signal.h"
 #include "processes/active_processes.h"
-#include "shell/async_runtime.h"
-#include "shell/dispatcher.h"
-#include "shell/headless_app.h"
+#include "commands/async_runtime.h"
+#include "commands/dispatcher.h"
+#include "commands/headless_app.h"
+#include "shell/command_bindings.h"
 #include "shell/host_setup.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "manifest/manifest.h"
 
 #include "manifest/app_icon.h"
-#include "shell/command_table.h"
+#include "commands/command_table.h"
 
 namespace vantrel {
 

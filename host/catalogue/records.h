@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/json.h"
+#include "support/json.h"
 
 #include <cstdint>
 #include <optional>

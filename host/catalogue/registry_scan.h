@@ -2,7 +2,7 @@
 
 #include "catalogue/records.h"
 #include "platform/registry.h"
-#include "shell/json.h"
+#include "support/json.h"
 #include "text/unicode.h"
 
 #include <functional>

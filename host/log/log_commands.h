@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/dispatcher.h"
+#include "commands/dispatcher.h"
 
 namespace vantrel {
 

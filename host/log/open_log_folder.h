@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/command_result.h"
+#include "commands/command_result.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 
 #include "platform/registry.h"
 #include "platform/system_info.h"
-#include "shell/json.h"
+#include "support/json.h"
 
 #include <functional>
 #include <optional>

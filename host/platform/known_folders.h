@@ -12,4 +12,7 @@ std::optional<std::filesystem::path> local_app_data_folder();
 // The user's roaming application-data folder: APPDATA when set, else $XDG_CONFIG_HOME (~/.config).
 std::optional<std::filesystem::path> roaming_app_data_folder();
 
+// The user's folder for application settings: $XDG_CONFIG_HOME (~/.config) here.
+std::optional<std::filesystem::path> config_folder();
+
 }

@@ -3,7 +3,7 @@
 #include "log/app_log.h"
 #include "log/app_user_model_id.h"
 #include "platform/known_folders.h"
-#include "processes/analytics_manager.h"
+#include "usage/analytics_manager.h"
 
 namespace vantrel {
 

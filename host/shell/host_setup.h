@@ -1,7 +1,7 @@
 #pragma once
 
 #include "manifest/manifest.h"
-#include "shell/host_state.h"
+#include "commands/host_state.h"
 
 namespace vantrel {
 

@@ -1,14 +1,29 @@
 #include "shell/setup.h"
 
-#include "shell/fail_fast.h"
+#include "support/fail_fast.h"
 #include "shell/host_setup.h"
 #include "shell/window_handlers.h"
 
 namespace vantrel {
 
-WindowSpec launcher_window_spec()
+std::vector<platform::WindowSpec> manifest_window_specs(Manifest const& manifest)
 {
-    WindowSpec spec;
+    std::vector<platform::WindowSpec> specs;
+    for (auto const& config : manifest.windows) {
+        platform::WindowSpec spec;
+        spec.label = std::string(config.label);
+        spec.page = std::string(config.page);
+        spec.title = std::string(config.title);
+        spec.width = config.width;
+        spec.height = config.height;
+        specs.push_back(std::move(spec));
+    }
+    return specs;
+}
+
+platform::WindowSpec launcher_window_spec()
+{
+    platform::WindowSpec spec;
     spec.label = std::string(launcher_window_label);
     spec.page = std::string(launcher_page);
     spec.title = "Vantrel Launcher";
@@ -23,18 +38,18 @@ WindowSpec launcher_window_spec()
     return spec;
 }
 
-std::vector<TrayMenuItem> tray_menu_items()
+std::vector<platform::TrayMenuItem> tray_menu_items()
 {
-    TrayMenuItem quit { "quit", "Quit", true };
-    TrayMenuItem show { "show", "Show", true };
+    platform::TrayMenuItem quit { "quit", "Quit", true };
+    platform::TrayMenuItem show { "show", "Show", true };
     return { show, quit };
 }
 
-Result<void> setup(ShellApp& app, HostState& state, Manifest const& manifest)
+Result<void> setup(platform::ShellApp& app, HostState& state, Manifest const& manifest)
 {
     if (manifest.default_window_icon.empty())
         fail_fast("default window icon");
-    TrayIconSpec tray;
+    platform::TrayIconSpec tray;
     tray.rgba = manifest.default_window_icon;
     tray.width = 32;
     tray.height = 32;

@@ -1,17 +1,22 @@
 #include "shell/startup.h"
 
+#include "commands/async_runtime.h"
+#include "commands/dispatcher.h"
+#include "manifest/asset_table.h"
+#include "platform/system_info.h"
 #include "platform/pipe_signal.h"
+#include "platform/standard_streams.h"
 #include "platform/thread_with_stack.h"
 #include "processes/active_processes.h"
-#include "shell/async_runtime.h"
-#include "shell/dispatcher.h"
-#include "shell/fail_fast.h"
-#include "shell/logging.h"
+#include "shell/bridge.h"
+#include "shell/command_bindings.h"
 #include "shell/setup.h"
+#include "shell/shell_app_handle.h"
 #include "shell/window_handlers.h"
-#include "text/os_error.h"
+#include "shell/window_state.h"
+#include "support/fail_fast.h"
+#include "support/logging.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
@@ -25,40 +30,25 @@ constexpr std::size_t manifest_thread_stack = 8 * 1024 * 1024;
 
 Result<void> write_start_line(std::FILE* out)
 {
-    errno = 0;
-    bool written = std::fwrite(start_line.data(), 1, start_line.size(), out) == start_line.size();
-    written = std::fflush(out) == 0 && written;
-    if (written)
-        return {};
-    int error = errno;
-    std::clearerr(out);
-    // No standard output at all (a process started without one): nothing to tell.
-    if (error == EBADF)
-        return {};
-    return Error { error, "failed printing to stdout: " + os_error_text(error) };
+    auto written = platform::write_and_flush(out, start_line);
+    if (!written)
+        return Error { written.error().code, "failed printing to stdout: " + written.error().message };
+    return {};
 }
 
-void run(ShellRunner const& runner)
+void run()
 {
     // A standard output whose reader is gone is a failed write to report, not the end of the process.
     platform::ignore_broken_pipe_signal();
     if (auto written = write_start_line(stdout); !written)
         fail_fast(written.error().message);
 
-    install_logging(read_logging_settings(process_environment));
+    install_logging(read_logging_settings(platform::environment_variable));
 
     AsyncRuntime runtime;
-    HostState state { &runtime, nullptr, nullptr, nullptr };
+    ShellAppHandle app_handle;
+    HostState state { &runtime, &app_handle, std::make_shared<ActiveProcesses>(), nullptr };
     std::optional<Dispatcher> dispatcher;
-
-    ShellConfig config;
-    config.link_opener = true;
-    config.window_state_file = std::string(window_state_file_name);
-    config.hot_key_handler = toggle_launcher;
-    config.window_event_hook = on_main_window_event;
-    state.active_processes = std::make_shared<ActiveProcesses>();
-    config.state = &state;
-    config.command_handler = [&dispatcher](CommandRequest request) { return dispatcher->dispatch_command(std::move(request)); };
 
     std::optional<Manifest> manifest;
     auto built = platform::run_on_thread_with_stack("gen-manifest", manifest_thread_stack, [&] { manifest = build_manifest(); });
@@ -66,9 +56,28 @@ void run(ShellRunner const& runner)
         fail_fast(built.error().message);
 
     dispatcher.emplace(bind_all_commands(), state);
-    config.setup = [&state, &manifest](ShellApp& app) { return setup(app, state, *manifest); };
+    WindowStateKeeper window_states(window_state_path(manifest->identity.identifier));
 
-    auto exit_code = runner(std::move(config), *manifest);
+    platform::ShellConfig config;
+    config.windows = manifest_window_specs(*manifest);
+    config.window_icon = manifest->default_window_icon;
+    config.link_opener = true;
+    config.assets = [](std::string_view path) -> std::optional<platform::PageAsset> {
+        auto asset = find_asset(path);
+        if (!asset)
+            return std::nullopt;
+        return platform::PageAsset { std::move(asset->bytes), asset->content_type };
+    };
+    config.bridge_script = bridge_script();
+    config.message_handler = [&dispatcher](platform::PageMessage message) { handle_page_message(*dispatcher, std::move(message)); };
+    config.window_created = [&window_states](platform::ShellWindow& window) { window_states.window_created(window); };
+    config.window_event_hook = on_main_window_event;
+    config.hot_key_handler = toggle_launcher;
+    config.setup = [&state, &manifest](platform::ShellApp& app) { return setup(app, state, *manifest); };
+    config.before_exit = [&window_states](platform::ShellApp& app) { window_states.save(app); };
+    config.running = [&app_handle](platform::ShellApp* app) { app_handle.attach(app); };
+
+    auto exit_code = platform::run_shell(std::move(config));
     if (!exit_code)
         fail_fast("error while running application: " + exit_code.error().message);
     std::fflush(stdout);

@@ -6,7 +6,7 @@ namespace vantrel {
 
 namespace {
 
-void show_main_window(ShellApp& app)
+void show_main_window(platform::ShellApp& app)
 {
     auto* main = app.window(main_window_label);
     if (!main)
@@ -17,15 +17,15 @@ void show_main_window(ShellApp& app)
 
 }
 
-void on_tray_icon_event(ShellApp& app, TrayIconEvent const& event)
+void on_tray_icon_event(platform::ShellApp& app, platform::TrayIconEvent const& event)
 {
-    if (event.kind != TrayIconEvent::Kind::Click || event.button != MouseButton::Left
-        || event.button_state != MouseButtonState::Up)
+    if (event.kind != platform::TrayIconEvent::Kind::Click || event.button != platform::MouseButton::Left
+        || event.button_state != platform::MouseButtonState::Up)
         return;
     show_main_window(app);
 }
 
-void on_tray_menu_event(ShellApp& app, TrayMenuEvent const& event)
+void on_tray_menu_event(platform::ShellApp& app, platform::TrayMenuEvent const& event)
 {
     if (event.id == "quit")
         app.exit(0);
@@ -33,17 +33,17 @@ void on_tray_menu_event(ShellApp& app, TrayMenuEvent const& event)
         show_main_window(app);
 }
 
-void on_main_window_event(ShellWindow& window, WindowEvent& event)
+void on_main_window_event(platform::ShellWindow& window, platform::WindowEvent& event)
 {
-    if (event.kind != WindowEvent::Kind::CloseRequested || window.label() != main_window_label)
+    if (event.kind != platform::WindowEvent::Kind::CloseRequested || window.label() != main_window_label)
         return;
     event.refuse_close();
     (void)window.hide();
 }
 
-void toggle_launcher(ShellApp& app, HotKeyEvent const& event)
+void toggle_launcher(platform::ShellApp& app, platform::HotKeyEvent const& event)
 {
-    if (event.state != HotKeyState::Pressed)
+    if (event.state != platform::HotKeyState::Pressed)
         return;
     auto* launcher = app.window(launcher_window_label);
     if (!launcher)

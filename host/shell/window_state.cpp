@@ -1,14 +1,13 @@
 #include "shell/window_state.h"
 
-#include "shell/json.h"
-#include "text/os_error.h"
+#include "platform/atomic_file.h"
+#include "platform/known_folders.h"
+#include "platform/os_error.h"
+#include "platform/whole_file.h"
+#include "support/json.h"
+#include "support/logging.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace vantrel {
 
@@ -91,18 +90,12 @@ std::string serialize_window_states(WindowStates const& states)
 
 Result<WindowStates> read_window_states(std::filesystem::path const& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        int error = errno;
-        if (error == ENOENT)
-            return WindowStates {};
-        return Error { error, os_error_text(error) };
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return Error { 0, "the file could not be read" };
-    return parse_window_states(text.str());
+    auto bytes = platform::read_whole_file(file);
+    if (!bytes)
+        return bytes.error();
+    if (!*bytes)
+        return WindowStates {};
+    return parse_window_states(**bytes);
 }
 
 Result<void> write_window_states(std::filesystem::path const& file, WindowStates const& states)
@@ -111,44 +104,44 @@ Result<void> write_window_states(std::filesystem::path const& file, WindowStates
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
         return Error { error.value(), os_error_text(error.value()) };
-    // A name of its own, so that two hosts quitting at once never write into the same temporary file.
-    std::random_device random;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", random(), random());
-    auto temporary = file;
-    temporary += suffix;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return Error { errno, os_error_text(errno) };
-        out << serialize_window_states(states);
-        out.flush();
-        if (!out) {
-            int code = errno;
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return Error { code, os_error_text(code) };
-        }
-    }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return Error { error.value(), os_error_text(error.value()) };
-    }
-    return {};
+    return platform::write_file_atomically(file, serialize_window_states(states));
 }
 
 std::filesystem::path window_state_path(std::string_view identifier)
 {
-    std::filesystem::path config;
-    if (char const* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        config = xdg;
-    else if (char const* home = std::getenv("HOME"); home && *home)
-        config = std::filesystem::path(home) / ".config";
-    else
-        config = ".config";
+    auto config = platform::config_folder().value_or(".config");
     return config / std::string(identifier) / std::string(window_state_file_name);
+}
+
+WindowStateKeeper::WindowStateKeeper(std::filesystem::path file)
+    : m_file(std::move(file))
+{
+    auto saved = read_window_states(m_file);
+    if (saved)
+        m_saved = std::move(saved.value());
+    else
+        std::fprintf(stderr, "warning: ignoring %s: %s\n", m_file.string().c_str(), saved.error().message.c_str());
+}
+
+void WindowStateKeeper::window_created(platform::ShellWindow& window)
+{
+    auto plan = plan_window_state(m_saved, window.label());
+    if (plan.apply)
+        window.apply_state(*plan.apply);
+    if (plan.record_current)
+        m_saved[std::string(window.label())] = window.current_state();
+    if (plan.show_and_focus) {
+        (void)window.show();
+        (void)window.focus();
+    }
+}
+
+void WindowStateKeeper::save(platform::ShellApp& app)
+{
+    for (auto* window : app.windows())
+        m_saved[std::string(window->label())] = window->current_state();
+    if (auto written = write_window_states(m_file, m_saved); !written)
+        log_record("vantrel::window_state", LogLevel::Error, "failed to write " + m_file.string() + ": " + written.error().message);
 }
 
 }

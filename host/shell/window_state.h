@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/shell.h"
 #include "support/result.h"
 
 #include <filesystem>
@@ -12,21 +13,7 @@ namespace vantrel {
 
 inline constexpr std::string_view window_state_file_name = ".window-state.json";
 
-// Size and position in logical pixels; the six kept properties of one window.
-struct WindowState {
-    int width = 0;
-    int height = 0;
-    int x = 0;
-    int y = 0;
-    bool maximized = false;
-    bool visible = true;
-    bool decorated = true;
-    bool fullscreen = false;
-
-    // Zero size and position, not maximized, visible, decorated, not full screen: nothing to apply.
-    bool is_default() const { return *this == WindowState {}; }
-    bool operator==(WindowState const&) const = default;
-};
+using platform::WindowState;
 
 using WindowStates = std::map<std::string, WindowState, std::less<>>;
 
@@ -47,10 +34,25 @@ std::string serialize_window_states(WindowStates const& states);
 // A missing file is no saved state; an unreadable or malformed one is an error the caller reports.
 Result<WindowStates> read_window_states(std::filesystem::path const& file);
 
-// Written whole or not at all: a temporary file in the same folder, then a rename.
+// Written whole or not at all.
 Result<void> write_window_states(std::filesystem::path const& file, WindowStates const& states);
 
-// The file in the application's config folder: $XDG_CONFIG_HOME, or ~/.config, then the identifier.
+// The file in the application's config folder, below the identifier.
 std::filesystem::path window_state_path(std::string_view identifier);
+
+// The window-state facility: applies a window's saved state as it is created, shows and focuses a
+// window without one, and writes every window's state when the host quits.
+class WindowStateKeeper {
+public:
+    // A damaged or unreadable file is reported once on standard error and taken as no saved state.
+    explicit WindowStateKeeper(std::filesystem::path file);
+
+    void window_created(platform::ShellWindow& window);
+    void save(platform::ShellApp& app);
+
+private:
+    std::filesystem::path m_file;
+    WindowStates m_saved;
+};
 
 }

@@ -2,7 +2,7 @@
 #include "catalogue/icon_data.h"
 #include "platform/icon_pixels.h"
 #include "platform/linux/icon_theme.h"
-#include "platform/pe_icon.h"
+#include "platform/linux/pe_icon.h"
 
 #include "catalogue_fixtures.h"
 

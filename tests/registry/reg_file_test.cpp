@@ -1,4 +1,4 @@
-#include "platform/reg_file.h"
+#include "platform/linux/reg_file.h"
 #include "platform/registry_value.h"
 
 #include <gtest/gtest.h>

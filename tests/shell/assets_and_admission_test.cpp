@@ -2,8 +2,8 @@
 #include "manifest/manifest.h"
 #include "platform/linux/gtk/asset_scheme.h"
 #include "platform/linux/gtk/navigation_policy.h"
-#include "platform/linux/gtk/web_bridge.h"
-#include "shell/command_table.h"
+#include "commands/command_table.h"
+#include "shell/bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,16 @@
 #include <sstream>
 
 using namespace vantrel;
+
+namespace {
+
+// As the web view reports the page it committed.
+platform::PageSource source_of(std::string const& committed_uri)
+{
+    return platform::is_asset_uri(committed_uri) ? platform::PageSource::AssetTable : platform::PageSource::Other;
+}
+
+}
 
 TEST(Admission, CommandsOnlyForOurWindowsAndLocalPages)
 {
@@ -194,7 +204,7 @@ TEST(BridgeCall, AdmittedByWindowAndCommittedPage)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        auto call = platform::admit_call(c.message, c.label, c.committed);
+        auto call = admit_call(c.message, c.label, source_of(c.committed));
         if (c.rejection.empty()) {
             ASSERT_TRUE(call) << call.error().message;
             EXPECT_EQ(call->name, "greet");
@@ -221,7 +231,7 @@ TEST(BridgeCall, ArgumentsPassUnchangedForTheDispatcherToJudge)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.message);
-        auto call = platform::admit_call(c.message, "main", page);
+        auto call = admit_call(c.message, "main", source_of(page));
         ASSERT_TRUE(call);
         EXPECT_EQ(call->args, c.args);
     }

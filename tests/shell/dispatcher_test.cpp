@@ -1,4 +1,4 @@
-#include "shell/command_result.h"
+#include "commands/command_result.h"
 #include "support/dispatch_host.h"
 
 #include <gtest/gtest.h>

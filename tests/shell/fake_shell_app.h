@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/shell_app.h"
+#include "platform/shell.h"
 
 #include <map>
 #include <memory>
@@ -9,7 +9,7 @@
 namespace vantrel::testing {
 
 // Records what handlers and setup do to windows; every operation can be made to fail.
-class FakeWindow final : public ShellWindow {
+class FakeWindow final : public platform::ShellWindow {
 public:
     explicit FakeWindow(std::string label, bool visible)
         : visible(visible)
@@ -22,6 +22,8 @@ public:
     Result<void> hide() override { return record("hide", [&] { visible = false; }); }
     Result<void> center() override { return record("center", [] { }); }
     Result<void> focus() override { return record("focus", [] { }); }
+    void apply_state(platform::WindowState const& state) override { applied.push_back(state); }
+    platform::WindowState current_state() const override { return platform::WindowState {}; }
     Result<bool> is_visible() const override
     {
         if (failing)
@@ -30,6 +32,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<platform::WindowState> applied;
     bool visible;
     bool failing = false;
 
@@ -47,21 +50,28 @@ private:
     std::string m_label;
 };
 
-class FakeApp final : public ShellApp {
+class FakeApp final : public platform::ShellApp {
 public:
     FakeWindow& add(std::string label, bool visible)
     {
-        auto& slot = windows[label];
+        auto& slot = open[label];
         slot = std::make_unique<FakeWindow>(label, visible);
         return *slot;
     }
 
-    ShellWindow* window(std::string_view label) override
+    platform::ShellWindow* window(std::string_view label) override
     {
-        auto it = windows.find(std::string(label));
-        return it == windows.end() ? nullptr : it->second.get();
+        auto it = open.find(std::string(label));
+        return it == open.end() ? nullptr : it->second.get();
     }
-    Result<void> create_window(WindowSpec const& spec) override
+    std::vector<platform::ShellWindow*> windows() override
+    {
+        std::vector<platform::ShellWindow*> all;
+        for (auto const& [label, window] : open)
+            all.push_back(window.get());
+        return all;
+    }
+    Result<void> create_window(platform::WindowSpec const& spec) override
     {
         created.push_back(spec);
         if (refuse_windows)
@@ -69,7 +79,7 @@ public:
         add(spec.label, spec.visible);
         return {};
     }
-    Result<void> create_tray_icon(TrayIconSpec spec) override
+    Result<void> create_tray_icon(platform::TrayIconSpec spec) override
     {
         trays.push_back(std::move(spec));
         if (refuse_tray)
@@ -84,11 +94,12 @@ public:
         return {};
     }
     void exit(int code) override { exit_codes.push_back(code); }
-    void emit(std::string_view, Json const&) override { }
+    void emit(std::string_view event, std::string payload) override { emitted.emplace_back(event, std::move(payload)); }
 
-    std::map<std::string, std::unique_ptr<FakeWindow>> windows;
-    std::vector<WindowSpec> created;
-    std::vector<TrayIconSpec> trays;
+    std::map<std::string, std::unique_ptr<FakeWindow>> open;
+    std::vector<std::pair<std::string, std::string>> emitted;
+    std::vector<platform::WindowSpec> created;
+    std::vector<platform::TrayIconSpec> trays;
     std::vector<std::string> hot_keys;
     std::vector<int> exit_codes;
     bool refuse_windows = false;

@@ -1,5 +1,5 @@
-#include "shell/log_filter.h"
-#include "shell/logging.h"
+#include "support/log_filter.h"
+#include "support/logging.h"
 
 #include <gtest/gtest.h>
 

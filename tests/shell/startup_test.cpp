@@ -1,5 +1,5 @@
 #include "platform/thread_with_stack.h"
-#include "shell/shortcut.h"
+#include "platform/shortcut.h"
 #include "shell/startup.h"
 #include "support/run_program.h"
 #include "support/scratch_folder.h"

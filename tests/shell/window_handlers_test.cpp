@@ -1,4 +1,5 @@
 #include "fake_shell_app.h"
+#include "shell/shell_app_handle.h"
 #include "shell/window_handlers.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,18 @@ using Calls = std::vector<std::string>;
 
 TEST(TrayIconEvent, OnlyLeftButtonReleaseShowsMain)
 {
-    using Kind = TrayIconEvent::Kind;
+    using Kind = platform::TrayIconEvent::Kind;
     struct Case {
         char const* name;
-        TrayIconEvent event;
+        platform::TrayIconEvent event;
         Calls calls;
     };
     Case const cases[] = {
-        { "left up", { Kind::Click, MouseButton::Left, MouseButtonState::Up }, { "show", "focus" } },
-        { "left down", { Kind::Click, MouseButton::Left, MouseButtonState::Down }, {} },
-        { "right up", { Kind::Click, MouseButton::Right, MouseButtonState::Up }, {} },
-        { "middle up", { Kind::Click, MouseButton::Middle, MouseButtonState::Up }, {} },
-        { "double click", { Kind::DoubleClick, MouseButton::Left, MouseButtonState::Up }, {} },
+        { "left up", { Kind::Click, platform::MouseButton::Left, platform::MouseButtonState::Up }, { "show", "focus" } },
+        { "left down", { Kind::Click, platform::MouseButton::Left, platform::MouseButtonState::Down }, {} },
+        { "right up", { Kind::Click, platform::MouseButton::Right, platform::MouseButtonState::Up }, {} },
+        { "middle up", { Kind::Click, platform::MouseButton::Middle, platform::MouseButtonState::Up }, {} },
+        { "double click", { Kind::DoubleClick, platform::MouseButton::Left, platform::MouseButtonState::Up }, {} },
         { "enter", { Kind::Enter }, {} },
         { "move", { Kind::Move }, {} },
         { "leave", { Kind::Leave }, {} },
@@ -63,13 +64,13 @@ TEST(TrayMenuEvent, ShowWithoutMainWindowDoesNothing)
 {
     FakeApp app;
     on_tray_menu_event(app, { "show" });
-    on_tray_icon_event(app, { TrayIconEvent::Kind::Click, MouseButton::Left, MouseButtonState::Up });
+    on_tray_icon_event(app, { platform::TrayIconEvent::Kind::Click, platform::MouseButton::Left, platform::MouseButtonState::Up });
     EXPECT_TRUE(app.exit_codes.empty());
 }
 
 TEST(MainWindowEvent, OnlyCloseOfMainIsRefusedAndHides)
 {
-    using Kind = WindowEvent::Kind;
+    using Kind = platform::WindowEvent::Kind;
     struct Case {
         char const* label;
         Kind kind;
@@ -86,7 +87,7 @@ TEST(MainWindowEvent, OnlyCloseOfMainIsRefusedAndHides)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.label);
         vantrel::testing::FakeWindow window(c.label, true);
-        WindowEvent event { c.kind };
+        platform::WindowEvent event { c.kind };
         on_main_window_event(window, event);
         EXPECT_EQ(event.close_refused, c.refused);
         EXPECT_EQ(window.calls, c.calls);
@@ -99,16 +100,16 @@ TEST(ToggleLauncher, VisibilityDecidesAndReleasesDoNothing)
         char const* name;
         bool visible;
         bool failing;
-        HotKeyState state;
+        platform::HotKeyState state;
         Calls calls;
     };
     Case const cases[] = {
-        { "hidden, pressed", false, false, HotKeyState::Pressed, { "show", "center", "focus" } },
-        { "visible, pressed", true, false, HotKeyState::Pressed, { "hide" } },
-        { "hidden, released", false, false, HotKeyState::Released, {} },
-        { "visible, released", true, false, HotKeyState::Released, {} },
+        { "hidden, pressed", false, false, platform::HotKeyState::Pressed, { "show", "center", "focus" } },
+        { "visible, pressed", true, false, platform::HotKeyState::Pressed, { "hide" } },
+        { "hidden, released", false, false, platform::HotKeyState::Released, {} },
+        { "visible, released", true, false, platform::HotKeyState::Released, {} },
         // An unanswered visibility question counts as hidden; a failed step does not stop the next.
-        { "failing window", true, true, HotKeyState::Pressed, { "show", "center", "focus" } },
+        { "failing window", true, true, platform::HotKeyState::Pressed, { "show", "center", "focus" } },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,9 +127,9 @@ TEST(ToggleLauncher, PressedTwiceShowsThenHides)
 {
     FakeApp app;
     auto& launcher = app.add("launcher", false);
-    toggle_launcher(app, { "Alt+Space", HotKeyState::Pressed });
+    toggle_launcher(app, { "Alt+Space", platform::HotKeyState::Pressed });
     EXPECT_TRUE(launcher.visible);
-    toggle_launcher(app, { "Alt+Space", HotKeyState::Pressed });
+    toggle_launcher(app, { "Alt+Space", platform::HotKeyState::Pressed });
     EXPECT_FALSE(launcher.visible);
 }
 
@@ -136,7 +137,9 @@ TEST(ToggleLauncher, WithoutLauncherWindowNothingHappens)
 {
     FakeApp app;
     auto& main = app.add("main", true);
-    toggle_launcher(app, { "Alt+Space", HotKeyState::Pressed });
+    toggle_launcher(app, { "Alt+Space", platform::HotKeyState::Pressed });
     EXPECT_TRUE(main.calls.empty());
-    EXPECT_FALSE(app.hide_window("launcher"));
+    ShellAppHandle handle;
+    handle.attach(&app);
+    EXPECT_FALSE(handle.hide_window("launcher"));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "processes/active_processes.h"
-#include "shell/async_runtime.h"
-#include "shell/dispatcher.h"
-#include "shell/headless_app.h"
+#include "commands/async_runtime.h"
+#include "commands/dispatcher.h"
+#include "commands/headless_app.h"
+#include "shell/command_bindings.h"
 
 #include <future>
 #include <memory>

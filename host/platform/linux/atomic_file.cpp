@@ -1,6 +1,6 @@
 #include "platform/atomic_file.h"
 
-#include "text/os_error.h"
+#include "platform/os_error.h"
 
 #include <atomic>
 #include <cerrno>

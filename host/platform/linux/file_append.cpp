@@ -1,6 +1,6 @@
 #include "platform/file_append.h"
 
-#include "text/os_error.h"
+#include "platform/os_error.h"
 
 #include <cerrno>
 #include <fcntl.h>

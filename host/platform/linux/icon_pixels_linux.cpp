@@ -2,7 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/linux/icon_theme.h"
-#include "platform/pe_icon.h"
+#include "platform/linux/pe_icon.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gio/gio.h>

@@ -38,4 +38,13 @@ std::optional<std::filesystem::path> roaming_app_data_folder()
     return known_folder("APPDATA", "XDG_CONFIG_HOME", ".config");
 }
 
+std::optional<std::filesystem::path> config_folder()
+{
+    if (auto folder = variable_path("XDG_CONFIG_HOME", true))
+        return folder;
+    if (auto home = variable_path("HOME", true))
+        return *home / ".config";
+    return std::nullopt;
+}
+
 }

@@ -1,7 +1,7 @@
 #include "platform/linux/registry_store.h"
 
 #include "platform/atomic_file.h"
-#include "text/os_error.h"
+#include "platform/os_error.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/reg_file.h"
+#include "platform/linux/reg_file.h"
 #include "platform/registry.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "platform/thread_with_stack.h"
 
-#include "text/os_error.h"
+#include "platform/os_error.h"
 
 #include <pthread.h>
 

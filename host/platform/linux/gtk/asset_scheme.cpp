@@ -1,7 +1,5 @@
 #include "platform/linux/gtk/asset_scheme.h"
 
-#include "manifest/asset_table.h"
-
 #include <webkit2/webkit2.h>
 
 #include <string>
@@ -42,17 +40,20 @@ void finish(WebKitURISchemeRequest* request, GBytes* body, int status, char cons
     g_object_unref(stream);
 }
 
-void serve(WebKitURISchemeRequest* request, gpointer)
+using AssetLookup = std::function<std::optional<PageAsset>(std::string_view)>;
+
+void serve(WebKitURISchemeRequest* request, gpointer data)
 {
+    auto const& assets = *static_cast<AssetLookup const*>(data);
     char const* host_part = nullptr;
     char const* uri = webkit_uri_scheme_request_get_uri(request);
     GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
     if (parsed)
         host_part = g_uri_get_host(parsed);
     bool our_host = host_part && std::string_view(host_part) == "app";
-    std::optional<Asset> asset;
-    if (our_host)
-        asset = find_asset(webkit_uri_scheme_request_get_path(request));
+    std::optional<PageAsset> asset;
+    if (our_host && assets)
+        asset = assets(webkit_uri_scheme_request_get_path(request));
     if (parsed)
         g_uri_unref(parsed);
 
@@ -72,10 +73,11 @@ void serve(WebKitURISchemeRequest* request, gpointer)
 
 }
 
-void register_asset_scheme(WebKitWebContext* context)
+void register_asset_scheme(WebKitWebContext* context, AssetLookup assets)
 {
     std::string scheme(asset_scheme);
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, nullptr, nullptr);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, new AssetLookup(std::move(assets)),
+        [](gpointer data) { delete static_cast<AssetLookup*>(data); });
     auto* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell.h"
+
 #include <string_view>
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -16,6 +18,6 @@ std::string page_uri(std::string_view page);
 bool is_asset_uri(std::string_view uri);
 
 // Serves the asset table under the scheme, registered secure and CORS-enabled.
-void register_asset_scheme(WebKitWebContext* context);
+void register_asset_scheme(WebKitWebContext* context, std::function<std::optional<PageAsset>(std::string_view)> assets);
 
 }

@@ -1,6 +1,6 @@
 #include "platform/linux/gtk/glib_log_route.h"
 
-#include "shell/logging.h"
+#include "support/logging.h"
 
 #include <glib.h>
 

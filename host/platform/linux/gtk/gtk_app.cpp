@@ -2,26 +2,19 @@
 
 #include "platform/linux/gtk/asset_scheme.h"
 #include "platform/linux/gtk/web_bridge.h"
-#include "shell/fail_fast.h"
-#include "shell/logging.h"
+#include "support/fail_fast.h"
+#include "support/logging.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace vantrel::platform {
 
-GtkShellApp::GtkShellApp(ShellConfig config, Manifest const& manifest, WebKitWebContext* context, bool automation)
+GtkShellApp::GtkShellApp(ShellConfig config, WebKitWebContext* context, bool automation)
     : m_config(std::move(config))
-    , m_manifest(manifest)
     , m_context(context)
     , m_automation(automation)
-    , m_state_file(window_state_path(manifest.identity.identifier).replace_filename(m_config.window_state_file))
 {
-    auto saved = read_window_states(m_state_file);
-    if (saved)
-        m_saved_states = std::move(saved.value());
-    else
-        std::fprintf(stderr, "warning: ignoring %s: %s\n", m_state_file.c_str(), saved.error().message.c_str());
 }
 
 GtkShellApp::~GtkShellApp() = default;
@@ -38,6 +31,14 @@ GtkShellWindow* GtkShellApp::find(std::string_view label) const
 ShellWindow* GtkShellApp::window(std::string_view label)
 {
     return find(label);
+}
+
+std::vector<ShellWindow*> GtkShellApp::windows()
+{
+    std::vector<ShellWindow*> open;
+    for (auto const& window : m_windows)
+        open.push_back(window.get());
+    return open;
 }
 
 Result<void> GtkShellApp::create_window(WindowSpec const& spec)
@@ -65,39 +66,18 @@ Result<void> GtkShellApp::create_window(WindowSpec const& spec)
     BridgeCaller caller {
         spec.label,
         [created] { return created->committed_uri(); },
-        m_config.command_handler,
+        m_config.message_handler,
     };
-    install_bridge(created->content_manager(), std::move(caller));
+    install_bridge(created->content_manager(), m_config.bridge_script, std::move(caller));
     m_created_views.push_back(created->web_view());
     m_windows.push_back(std::move(window));
 
     created->load(page_uri(spec.page));
     if (spec.visible)
         (void)created->show();
-    apply_saved_state(*created);
+    if (m_config.window_created)
+        m_config.window_created(*created);
     return {};
-}
-
-void GtkShellApp::apply_saved_state(GtkShellWindow& window)
-{
-    auto plan = plan_window_state(m_saved_states, window.label());
-    if (plan.apply)
-        window.apply_state(*plan.apply);
-    if (plan.record_current)
-        m_saved_states[std::string(window.label())] = window.current_state();
-    if (plan.show_and_focus) {
-        (void)window.show();
-        (void)window.focus();
-    }
-}
-
-void GtkShellApp::save_window_states()
-{
-    for (auto const& window : m_windows)
-        m_saved_states[std::string(window->label())] = window->current_state();
-    if (auto written = write_window_states(m_state_file, m_saved_states); !written)
-        log_record("vantrel::window_state", LogLevel::Error,
-            "failed to write " + m_state_file.string() + ": " + written.error().message);
 }
 
 Result<void> GtkShellApp::create_tray_icon(TrayIconSpec spec)
@@ -124,18 +104,19 @@ Result<void> GtkShellApp::register_hot_key(std::string_view shortcut)
 void GtkShellApp::exit(int code)
 {
     m_exit_code = code;
-    save_window_states();
+    if (m_config.before_exit)
+        m_config.before_exit(*this);
     gtk_main_quit();
 }
 
-void GtkShellApp::emit(std::string_view event, Json const& payload)
+void GtkShellApp::emit(std::string_view event, std::string payload_json)
 {
     struct Emission {
         GtkShellApp* app;
         std::string event;
         std::string payload;
     };
-    auto* emission = new Emission { this, std::string(event), dump_compact(payload) };
+    auto* emission = new Emission { this, std::string(event), std::move(payload_json) };
     g_main_context_invoke(nullptr, [](gpointer data) -> gboolean {
         std::unique_ptr<Emission> emission(static_cast<Emission*>(data));
         for (auto const& window : emission->app->m_windows)
@@ -144,18 +125,12 @@ void GtkShellApp::emit(std::string_view event, Json const& payload)
     }, emission);
 }
 
-Result<void> GtkShellApp::create_manifest_windows()
+Result<void> GtkShellApp::create_configured_windows()
 {
-    if (m_manifest_windows_created)
+    if (m_configured_windows_created)
         return {};
-    m_manifest_windows_created = true;
-    for (auto const& config : m_manifest.windows) {
-        WindowSpec spec;
-        spec.label = std::string(config.label);
-        spec.page = std::string(config.page);
-        spec.title = std::string(config.title);
-        spec.width = config.width;
-        spec.height = config.height;
+    m_configured_windows_created = true;
+    for (auto const& spec : m_config.windows) {
         if (auto created = create_window(spec); !created)
             return created.error();
     }
@@ -164,7 +139,7 @@ Result<void> GtkShellApp::create_manifest_windows()
 
 Result<void> GtkShellApp::start()
 {
-    if (auto created = create_manifest_windows(); !created)
+    if (auto created = create_configured_windows(); !created)
         return created;
     if (m_config.setup)
         return m_config.setup(*this);
@@ -174,8 +149,8 @@ Result<void> GtkShellApp::start()
 WebKitWebView* GtkShellApp::automation_view(std::size_t index)
 {
     // A driver can ask for its first page before the loop's ready step has made the main window.
-    if (!m_manifest_windows_created) {
-        if (auto created = create_manifest_windows(); !created)
+    if (!m_configured_windows_created) {
+        if (auto created = create_configured_windows(); !created)
             fail_fast("Failed to setup app: " + created.error().message);
     }
     return index < m_created_views.size() ? m_created_views[index] : nullptr;

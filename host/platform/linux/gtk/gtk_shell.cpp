@@ -1,10 +1,10 @@
-#include "platform/linux/gtk/gtk_shell.h"
+#include "platform/shell.h"
 
 #include "platform/linux/gtk/asset_scheme.h"
 #include "platform/linux/gtk/automation.h"
 #include "platform/linux/gtk/glib_log_route.h"
 #include "platform/linux/gtk/gtk_app.h"
-#include "shell/fail_fast.h"
+#include "support/fail_fast.h"
 
 #include <cstdlib>
 
@@ -57,7 +57,7 @@ gboolean on_ready(gpointer data)
 
 }
 
-Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
+Result<int> run_shell(ShellConfig config)
 {
     route_glib_log_records();
     // Without a GPU the DMA-BUF renderer only costs memory: the shared web process takes less than
@@ -71,16 +71,16 @@ Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
         char const* display = std::getenv("DISPLAY");
         return Error { 0, std::string("cannot open display \"") + (display ? display : "") + "\"" };
     }
-    set_default_window_icon(manifest.default_window_icon);
+    set_default_window_icon(config.window_icon);
 
     WebKitWebContext* context = webkit_web_context_get_default();
-    register_asset_scheme(context);
+    register_asset_scheme(context, config.assets);
 
     bool automation = automation_requested();
-    HostState* state = config.state;
-    GtkShellApp app(std::move(config), manifest, context, automation);
-    if (state)
-        state->app = &app;
+    auto running = config.running;
+    GtkShellApp app(std::move(config), context, automation);
+    if (running)
+        running(&app);
 
     ReadyStep ready { app };
     if (automation) {
@@ -96,8 +96,8 @@ Result<int> run_gtk_shell(ShellConfig config, Manifest const& manifest)
         g_object_unref(bus);
     }
     int code = app.exit_code();
-    if (state)
-        state->app = nullptr;
+    if (running)
+        running(nullptr);
     return code;
 }
 

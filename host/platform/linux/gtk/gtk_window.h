@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/shell_app.h"
-#include "shell/window_state.h"
+#include "platform/shell.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -40,8 +39,8 @@ public:
     std::string const& committed_uri() const { return m_committed_uri; }
 
     void load(std::string const& uri);
-    void apply_state(WindowState const& state);
-    WindowState current_state() const;
+    void apply_state(WindowState const& state) override;
+    WindowState current_state() const override;
 
     // Called once GTK has destroyed the window.
     std::function<void()> on_destroyed;

@@ -1,6 +1,6 @@
 #include "platform/linux/gtk/hot_key_x11.h"
 
-#include "shell/shortcut.h"
+#include "platform/shortcut.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>

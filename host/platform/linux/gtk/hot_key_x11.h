@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/shell_app.h"
+#include "platform/shell.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/command_request.h"
-#include "support/result.h"
+#include "platform/shell.h"
 
 #include <functional>
 #include <string>
@@ -19,22 +18,12 @@ struct BridgeCaller {
     std::string label;
     // The address the view committed at its last load; the only origin a call is judged by.
     std::function<std::string()> committed_uri;
-    // Admitted calls that are no command answer false here.
-    std::function<bool(CommandRequest)> command_handler;
+    std::function<void(PageMessage)> message_handler;
 };
 
-struct BridgeCall {
-    std::string name;
-    Json args;
-};
-
-// A page's message as the bridge script sends it ({"cmd", "args"} as JSON text), admitted for the
-// calling window and the page its view committed; the error is the text the call is rejected with.
-Result<BridgeCall> admit_call(std::string_view message, std::string_view label, std::string_view committed_uri);
-
-// Injects window.vantrel (invoke(cmd, args) -> Promise, listen(event, callback)) at document start,
-// top frame and our pages only, and answers its calls.
-void install_bridge(WebKitUserContentManager* manager, BridgeCaller caller);
+// Injects the bridge script at document start, top frame and our pages only, and hands each message
+// it posts to the caller's handler with a reply that answers the page's promise.
+void install_bridge(WebKitUserContentManager* manager, std::string const& script, BridgeCaller caller);
 
 // Delivers an event to the page's listeners; call on the UI thread.
 void emit_to_page(WebKitWebView* view, std::string_view event, std::string const& payload_json);

@@ -1,0 +1,81 @@
+#include "commands/dispatcher.h"
+
+#include "commands/async_runtime.h"
+
+namespace vantrel {
+
+void CommandBodies::bind(std::string_view name, CommandBody body)
+{
+    m_bodies.insert_or_assign(std::string(name), std::move(body));
+}
+
+CommandBody const* CommandBodies::find(std::string_view name) const
+{
+    auto it = m_bodies.find(name);
+    return it == m_bodies.end() ? nullptr : &it->second;
+}
+
+std::string command_not_found_text(std::string_view name)
+{
+    return "command " + std::string(name) + " not found";
+}
+
+namespace {
+
+std::optional<std::string> missing_state(CommandSpec const& spec, HostState const& state)
+{
+    auto needs = [&](Supplied which) { return (spec.supplied & static_cast<unsigned>(which)) != 0; };
+    auto text = [&](std::string_view param) {
+        return "state `" + std::string(param) + "` is not available for command `" + std::string(spec.name) + "`";
+    };
+    if (needs(Supplied::ActiveProcesses) && !state.active_processes)
+        return text("activeProcesses");
+    if (needs(Supplied::AnalyticsManager) && !state.analytics_manager)
+        return text("analyticsManager");
+    return std::nullopt;
+}
+
+}
+
+Dispatcher::Dispatcher(CommandBodies bodies, HostState& state)
+    : m_bodies(std::move(bodies))
+    , m_state(state)
+{
+}
+
+bool Dispatcher::dispatch_command(CommandRequest request)
+{
+    auto const* spec = find_command(request.name);
+    auto const* body = spec ? m_bodies.find(spec->name) : nullptr;
+    if (!body)
+        return false;
+
+    if (spec->runs == Runs::Ui) {
+        run_body(request, *spec, *body);
+        return true;
+    }
+    m_state.runtime->spawn_blocking([this, request = std::move(request), spec, body] {
+        run_body(request, *spec, *body);
+    });
+    return true;
+}
+
+void Dispatcher::run_body(CommandRequest const& request, CommandSpec const& spec, CommandBody const& body)
+{
+    auto args = CommandArgs::decode(spec, request.args);
+    if (!args) {
+        request.responder->reject(args.error().message);
+        return;
+    }
+    if (auto state_error = missing_state(spec, m_state)) {
+        request.responder->reject(*state_error);
+        return;
+    }
+    auto answer = body(CommandContext { *args, m_state });
+    if (answer)
+        request.responder->resolve(std::move(answer.value()));
+    else
+        request.responder->reject(answer.error().message);
+}
+
+}

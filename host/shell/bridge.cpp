@@ -1,0 +1,107 @@
+#include "shell/bridge.h"
+
+#include "manifest/manifest.h"
+
+#include <atomic>
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::string_view script_source = R"JS((() => {
+  if (window.vantrel) return;
+  const handler = window.webkit.messageHandlers.vantrel;
+  const prefix = "vantrel:";
+  const vantrel = {
+    invoke(cmd, args) {
+      return new Promise((resolve, reject) => {
+        const message = JSON.stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
+        handler.postMessage(message).then((reply) => {
+          if (reply && reply.ok) resolve(reply.value);
+          else reject(reply ? reply.error : null);
+        }, reject);
+      });
+    },
+    listen(event, callback) {
+      const listener = (e) => callback(e.detail);
+      window.addEventListener(prefix + event, listener);
+      return () => window.removeEventListener(prefix + event, listener);
+    },
+  };
+  Object.defineProperty(window, "vantrel", { value: Object.freeze(vantrel), writable: false, configurable: false });
+})();
+)JS";
+
+class PageResponder final : public Responder {
+public:
+    explicit PageResponder(std::shared_ptr<platform::PageReply> reply)
+        : m_reply(std::move(reply))
+    {
+    }
+
+    ~PageResponder() override
+    {
+        if (!m_answered.exchange(true))
+            m_reply->deliver(envelope(false, "error", "the command was dropped without an answer"));
+    }
+
+    void resolve(Json value) override { settle(true, "value", std::move(value)); }
+    void reject(Json error) override { settle(false, "error", std::move(error)); }
+
+private:
+    static std::string envelope(bool ok, char const* key, Json value)
+    {
+        return dump_compact(Json { { "ok", ok }, { key, std::move(value) } });
+    }
+
+    void settle(bool ok, char const* key, Json value)
+    {
+        if (m_answered.exchange(true))
+            return;
+        m_reply->deliver(envelope(ok, key, std::move(value)));
+    }
+
+    std::shared_ptr<platform::PageReply> m_reply;
+    std::atomic<bool> m_answered { false };
+};
+
+std::string refusal_text(std::string_view name, std::string_view label)
+{
+    return "command " + std::string(name) + " is not allowed for window " + std::string(label) + " and this page";
+}
+
+}
+
+std::string const& bridge_script()
+{
+    static std::string const script(script_source);
+    return script;
+}
+
+Result<BridgeCall> admit_call(std::string_view message, std::string_view label, platform::PageSource source)
+{
+    auto parsed = Json::parse(message, nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string())
+        return Error { 0, "the call is not a command request" };
+    auto name = parsed["cmd"].get<std::string>();
+    auto origin = source == platform::PageSource::AssetTable ? PageOrigin::AssetTable : PageOrigin::Other;
+    if (!admits_command(name, label, origin))
+        return Error { 0, find_command(name) ? refusal_text(name, label) : command_not_found_text(name) };
+    Json args = parsed.contains("args") ? parsed["args"] : Json(nullptr);
+    return BridgeCall { std::move(name), std::move(args) };
+}
+
+void handle_page_message(Dispatcher& dispatcher, platform::PageMessage message)
+{
+    auto responder = std::make_shared<PageResponder>(std::move(message.reply));
+    auto call = admit_call(message.text, message.window_label, message.source);
+    if (!call) {
+        responder->reject(call.error().message);
+        return;
+    }
+    auto name = call->name;
+    if (!dispatcher.dispatch_command(CommandRequest { std::move(call->name), std::move(call->args), message.window_label, responder }))
+        responder->reject(command_not_found_text(name));
+}
+
+}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include <string>
-
-namespace vantrel {
-
-std::string greet(std::string const& name);
-
-}

@@ -1,0 +1,20 @@
+#include "usage/usage_commands.h"
+
+#include "usage/analytics_manager.h"
+
+namespace vantrel {
+
+void bind_usage_commands(CommandBodies& bodies)
+{
+    bodies.bind("get_app_analytics", [](CommandContext const& c) -> Result<Json> {
+        auto const& store = c.state.analytics_manager;
+        return to_json(store ? analytics_for(*store, c.args.text("appKey")) : AppAnalytics {});
+    });
+    bodies.bind("get_all_app_analytics", [](CommandContext const& c) -> Result<Json> {
+        auto const& store = c.state.analytics_manager;
+        // Copied under the lock, written after it is released.
+        return to_json(store ? store->records() : AnalyticsMap {});
+    });
+}
+
+}

@@ -1,0 +1,140 @@
+#include "usage/analytics_file.h"
+#include "support/civil_time.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace vantrel;
+
+namespace {
+
+UtcTime at(int year, int month, int day, int hour, int minute, int second, std::uint32_t nanosecond = 0)
+{
+    return { days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second, nanosecond };
+}
+
+TEST(AnalyticsFile, WritesTheFileFormatToTheByte)
+{
+    EXPECT_EQ(format_analytics_file({}), "{}");
+    EXPECT_EQ(format_analytics_file({ { "Firefox", { 3, at(2026, 12, 14, 18, 2, 25, 123'456'700), 115 } } }),
+        "{\n"
+        "  \"Firefox\": {\n"
+        "    \"launch_count\": 3,\n"
+        "    \"last_launched\": \"2026-12-14T18:02:25.123456700Z\",\n"
+        "    \"total_playtime_secs\": 115\n"
+        "  }\n"
+        "}");
+    EXPECT_EQ(format_analytics_file({ { "q\"b\\\b\t\n\f\r\x01\x1f\x7f/é", { 4294967295u, std::nullopt, 18446744073709551615ull } } }),
+        "{\n"
+        "  \"q\\\"b\\\\\\b\\t\\n\\f\\r\\u0001\\u001f\x7f/é\": {\n"
+        "    \"launch_count\": 4294967295,\n"
+        "    \"last_launched\": null,\n"
+        "    \"total_playtime_secs\": 18446744073709551615\n"
+        "  }\n"
+        "}");
+}
+
+TEST(AnalyticsFile, TwoApplicationsAreSeparatedByAComma)
+{
+    auto text = format_analytics_file({ { "A", { 1, std::nullopt, 5 } }, { "B", { 2, std::nullopt, 10 } } });
+    auto a = "  \"A\": {\n    \"launch_count\": 1,\n    \"last_launched\": null,\n    \"total_playtime_secs\": 5\n  }";
+    auto b = "  \"B\": {\n    \"launch_count\": 2,\n    \"last_launched\": null,\n    \"total_playtime_secs\": 10\n  }";
+    EXPECT_TRUE(text == "{\n" + std::string(a) + ",\n" + b + "\n}" || text == "{\n" + std::string(b) + ",\n" + a + "\n}") << text;
+}
+
+TEST(AnalyticsFile, CompactAnswers)
+{
+    EXPECT_EQ(dump_compact(to_json(AppAnalytics {})), R"({"launch_count":0,"last_launched":null,"total_playtime_secs":0})");
+    EXPECT_EQ(dump_compact(to_json(AnalyticsMap {})), "{}");
+    EXPECT_EQ(dump_compact(to_json(AnalyticsMap { { "k\"", { 1, at(2026, 1, 2, 3, 4, 5, 6'000'000), 0 } } })),
+        R"({"k\"":{"launch_count":1,"last_launched":"2026-01-02T03:04:05.006Z","total_playtime_secs":0}})");
+}
+
+TEST(AnalyticsFile, LoadingRules)
+{
+    using Map = std::optional<AnalyticsMap>;
+    struct Case {
+        char const* what;
+        std::string text;
+        Map expected;
+    };
+    auto const rec = [](std::uint32_t count, std::optional<UtcTime> last, std::uint64_t seconds) { return AppAnalytics { count, last, seconds }; };
+    Case const cases[] = {
+        { "empty object", " \t\r\n{}\n ", AnalyticsMap {} },
+        { "full record", R"({"a":{"launch_count":2,"last_launched":"2026-12-14T18:02:25Z","total_playtime_secs":10}})",
+            AnalyticsMap { { "a", rec(2, at(2026, 12, 14, 18, 2, 25), 10) } } },
+        { "members in any order", R"({"a":{"total_playtime_secs":10,"launch_count":2}})", AnalyticsMap { { "a", rec(2, std::nullopt, 10) } } },
+        { "null time", R"({"a":{"launch_count":2,"last_launched":null,"total_playtime_secs":10}})", AnalyticsMap { { "a", rec(2, std::nullopt, 10) } } },
+        { "offset time", R"({"a":{"launch_count":1,"last_launched":"2026-12-14T20:02:25+02:00","total_playtime_secs":0}})",
+            AnalyticsMap { { "a", rec(1, at(2026, 12, 14, 18, 2, 25), 0) } } },
+        { "array record", R"({"a":[5,null,100]})", AnalyticsMap { { "a", rec(5, std::nullopt, 100) } } },
+        { "array record with time", R"({"a":[5,"2026-12-14T18:02:25.5Z",100]})", AnalyticsMap { { "a", rec(5, at(2026, 12, 14, 18, 2, 25, 500'000'000), 100) } } },
+        { "extra members of any kind", R"({"a":{"launch_count":1,"x":{"y":[1,{"z":1,"z":2}]},"total_playtime_secs":5,"w":null}})",
+            AnalyticsMap { { "a", rec(1, std::nullopt, 5) } } },
+        { "later key wins", R"({"a":[1,null,5],"b":[2,null,0],"a":[3,null,15]})", AnalyticsMap { { "a", rec(3, std::nullopt, 15) }, { "b", rec(2, std::nullopt, 0) } } },
+        { "largest numbers", R"({"a":[4294967295,null,18446744073709551615]})", AnalyticsMap { { "a", rec(4294967295u, std::nullopt, 18446744073709551615ull) } } },
+        { "escaped key", R"({"q\"b\\\u00e9":[0,null,0]})", AnalyticsMap { { "q\"b\\é", rec(0, std::nullopt, 0) } } },
+
+        { "top-level array", R"([{"launch_count":1,"total_playtime_secs":5}])", std::nullopt },
+        { "top-level number", "5", std::nullopt },
+        { "missing playtime", R"({"a":{"launch_count":1}})", std::nullopt },
+        { "missing count", R"({"a":{"total_playtime_secs":1}})", std::nullopt },
+        { "text after the object", R"({"a":[1,null,5]} x)", std::nullopt },
+        { "second object", R"({} {})", std::nullopt },
+        { "repeated member", R"({"a":{"launch_count":1,"launch_count":2,"total_playtime_secs":5}})", std::nullopt },
+        { "repeated extra member", R"({"a":{"launch_count":1,"x":1,"x":2,"total_playtime_secs":5}})", std::nullopt },
+        { "broken record replaced later", R"({"a":{"launch_count":-1,"total_playtime_secs":5},"a":[1,null,5]})", std::nullopt },
+        { "count too large", R"({"a":[4294967296,null,5]})", std::nullopt },
+        { "playtime too large", R"({"a":[1,null,18446744073709551616]})", std::nullopt },
+        { "negative count", R"({"a":[-1,null,5]})", std::nullopt },
+        { "fractional count", R"({"a":[1.0,null,5]})", std::nullopt },
+        { "exponent count", R"({"a":[1e2,null,5]})", std::nullopt },
+        { "count as text", R"({"a":["1",null,5]})", std::nullopt },
+        { "time as number", R"({"a":[1,0,5]})", std::nullopt },
+        { "time without offset", R"({"a":[1,"2026-12-14T18:02:25",5]})", std::nullopt },
+        { "two-element array", R"({"a":[1,5]})", std::nullopt },
+        { "four-element array", R"({"a":[1,null,5,0]})", std::nullopt },
+        { "scalar record", R"({"a":5})", std::nullopt },
+        { "null record", R"({"a":null})", std::nullopt },
+        { "invalid utf-8", "{\"a\xff\":[1,null,5]}", std::nullopt },
+        { "byte-order mark", "\xEF\xBB\xBF{}", std::nullopt },
+        { "trailing comma", R"({"a":[1,null,5],})", std::nullopt },
+        { "comment", "{} // x", std::nullopt },
+        { "form feed blank", "\f{}", std::nullopt },
+        { "empty text", "", std::nullopt },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parsed = parse_analytics_file(c.text);
+        ASSERT_EQ(parsed.has_value(), c.expected.has_value());
+        if (parsed) {
+            EXPECT_EQ(*parsed, *c.expected);
+        }
+    }
+}
+
+TEST(AnalyticsFile, WhatIsWrittenReadsBackTheSame)
+{
+    std::mt19937_64 random(7);
+    for (int round = 0; round < 200; ++round) {
+        AnalyticsMap records;
+        auto count = random() % 5;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            std::string key;
+            char const* pieces[] = { "a", "\"", "\\", "\n", "\x01", "\xc3\xa9" };
+            for (auto length = random() % 6; length > 0; --length)
+                key += pieces[random() % 6];
+            AppAnalytics record { static_cast<std::uint32_t>(random()), std::nullopt, random() };
+            if (random() % 2) {
+                std::uint32_t fractions[] = { 0, 5'000'000, 5'000, 5, static_cast<std::uint32_t>(random() % 1'000'000'000) };
+                record.last_launched = UtcTime { static_cast<std::int64_t>(random() % 253402300799ull), fractions[random() % 5] };
+            }
+            records[key] = record;
+        }
+        SCOPED_TRACE(format_analytics_file(records));
+        EXPECT_EQ(parse_analytics_file(format_analytics_file(records)), records);
+    }
+}
+
+}

@@ -1,0 +1,132 @@
+#include "usage/analytics_manager.h"
+#include "support/scratch_folder.h"
+#include "support/unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vantrel;
+using vantrel::test_files::read_file;
+using vantrel::test_files::run_unprivileged;
+using vantrel::test_files::ScratchFolder;
+using vantrel::test_files::write_file;
+
+namespace {
+
+void count_launch(AnalyticsManager& store, std::string const& key)
+{
+    store.update(key, [](AppAnalytics& record) {
+        ++record.launch_count;
+        record.last_launched = UtcTime { 1'800'000'000, 0 };
+        record.total_playtime_secs += 5;
+    });
+}
+
+std::string const one_launch = "{\n  \"Editor\": {\n    \"launch_count\": 1,\n    \"last_launched\": \"2027-01-15T08:00:00Z\",\n    \"total_playtime_secs\": 5\n  }\n}";
+
+TEST(UsageStore, MissingFileIsAnEmptyStoreAndNoFileUntilTheFirstSave)
+{
+    ScratchFolder scratch;
+    auto path = scratch / "roaming" / "com.pellucor.vantrel" / "analytics.json";
+    auto store = load_analytics(path);
+    EXPECT_TRUE(store->records().empty());
+    EXPECT_EQ(analytics_for(*store, "any"), AppAnalytics {});
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    count_launch(*store, "Editor");
+    save_analytics(*store);
+    EXPECT_EQ(read_file(path), one_launch);
+    EXPECT_EQ(load_analytics(path)->records(), store->records());
+}
+
+TEST(UsageStore, CorruptFileStaysUntilTheNextSaveReplacesIt)
+{
+    for (std::string text : { "[1,2,3]", "{\"Editor\":{\"launch_count\":1}}", "{} trailing", "\xff\xfe", "" }) {
+        SCOPED_TRACE(text);
+        ScratchFolder scratch;
+        auto path = scratch / "analytics.json";
+        write_file(path, text);
+        auto store = load_analytics(path);
+        EXPECT_TRUE(store->records().empty());
+        EXPECT_EQ(read_file(path), text);
+        count_launch(*store, "Editor");
+        save_analytics(*store);
+        EXPECT_EQ(read_file(path), one_launch);
+    }
+}
+
+TEST(UsageStore, SaveReplacesTheFileWholeAtTheSamePath)
+{
+    ScratchFolder scratch;
+    auto path = scratch / "analytics.json";
+    write_file(path, std::string(5000, ' ') + "{}");
+    ::chmod(path.c_str(), 0640);
+    auto store = load_analytics(path);
+    count_launch(*store, "Editor");
+    save_analytics(*store);
+
+    EXPECT_EQ(read_file(path), one_launch) << "no bytes of the longer old file are left";
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    std::vector<std::string> names;
+    for (auto const& entry : std::filesystem::directory_iterator(scratch.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string> { "analytics.json" }) << "no temporary file is left behind";
+}
+
+TEST(UsageStore, FailedSavesKeepTheCountsInMemory)
+{
+    ScratchFolder scratch;
+    write_file(scratch / "file", "x");
+    auto store = load_analytics(scratch / "file" / "sub" / "analytics.json");
+    count_launch(*store, "Editor");
+    save_analytics(*store);
+    count_launch(*store, "Editor");
+    save_analytics(*store);
+    EXPECT_EQ(analytics_for(*store, "Editor").launch_count, 2u);
+    EXPECT_EQ(read_file(scratch / "file"), "x");
+}
+
+TEST(UsageStore, ReadOnlyFileIsLeftAlone)
+{
+    ScratchFolder scratch;
+    auto path = scratch / "analytics.json";
+    write_file(path, "{}");
+    ::chmod(path.c_str(), 0444);
+    // The folder itself is writable: only the file's own permission stops the save.
+    ::chmod(scratch.path().c_str(), 0777);
+    int outcome = run_unprivileged([&] {
+        auto store = load_analytics(path);
+        count_launch(*store, "Editor");
+        save_analytics(*store);
+        return analytics_for(*store, "Editor").launch_count == 1 ? 0 : 1;
+    });
+    ::chmod(scratch.path().c_str(), 0700);
+    EXPECT_EQ(outcome, 0) << "the count in memory stays";
+    EXPECT_EQ(read_file(path), "{}");
+}
+
+TEST(UsageStore, PoisonedStoreAnswersDefaultsAndNeverSaves)
+{
+    ScratchFolder scratch;
+    auto path = scratch / "analytics.json";
+    auto store = load_analytics(path);
+    count_launch(*store, "Editor");
+    save_analytics(*store);
+
+    EXPECT_THROW(store->update("Editor", [](AppAnalytics& record) {
+        record.launch_count = 99;
+        throw std::runtime_error("monitor failed");
+    }),
+        std::runtime_error);
+    EXPECT_EQ(analytics_for(*store, "Editor"), AppAnalytics {});
+    EXPECT_TRUE(store->records().empty());
+    EXPECT_FALSE(store->update("Editor", [](AppAnalytics& record) { ++record.launch_count; }));
+    save_analytics(*store);
+    EXPECT_EQ(read_file(path), one_launch);
+}
+
+}
