@@ -42,7 +42,7 @@ public:
     Result<std::uint64_t> size() const;
 
 private:
-    explicit FileReader(int fd) : m_fd(fd) { }
+    explicit FileReader(NativeHandle handle) : m_fd(handle) { }
     Descriptor m_fd;
 };
 
@@ -70,7 +70,7 @@ public:
     Result<OpenFolder> open_parent() const;
 
 private:
-    explicit OpenFolder(int fd) : m_fd(fd) { }
+    explicit OpenFolder(NativeHandle handle) : m_fd(handle) { }
     Descriptor m_fd;
 };
 

@@ -6,8 +6,8 @@ namespace vantrel::platform {
 
 void Descriptor::reset()
 {
-    if (m_fd >= 0)
-        ::close(std::exchange(m_fd, -1));
+    if (m_handle >= 0)
+        ::close(std::exchange(m_handle, no_native_handle));
 }
 
 }
