@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/scratch_folder.h"
+
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace vantrel::test_files {
+
+// The fixture applications the test build makes.
+struct Fixture {
+    static constexpr char const* runs = VANTREL_FIXTURE_RUNS;
+    static constexpr char const* ignores_sigterm = VANTREL_FIXTURE_IGNORES_SIGTERM;
+    static constexpr char const* keeps_a_child = VANTREL_FIXTURE_KEEPS_A_CHILD;
+    static constexpr char const* exits_at_once = VANTREL_FIXTURE_EXITS_AT_ONCE;
+};
+
+// Copies a fixture into `folder` under `name` (created as needed) and answers its path.
+inline std::string install_fixture(std::filesystem::path const& folder, char const* fixture, std::string const& name)
+{
+    std::filesystem::create_directories(folder);
+    auto target = folder / name;
+    std::filesystem::copy_file(fixture, target, std::filesystem::copy_options::overwrite_existing);
+    return target.string();
+}
+
+// Polls until `done` holds or the time is up; answers whether it held.
+inline bool eventually(std::function<bool()> const& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+inline std::string link_target(std::string const& link)
+{
+    std::error_code error;
+    auto target = std::filesystem::read_symlink(link, error);
+    return error ? std::string() : target.string();
+}
+
+// The ids of the live processes whose executable lies under `folder`.
+inline std::vector<pid_t> processes_under(std::filesystem::path const& folder)
+{
+    std::vector<pid_t> pids;
+    auto prefix = folder.string() + "/";
+    DIR* proc = ::opendir("/proc");
+    while (dirent* entry = proc ? ::readdir(proc) : nullptr) {
+        pid_t pid = std::atoi(entry->d_name);
+        if (pid > 0 && link_target("/proc/" + std::to_string(pid) + "/exe").starts_with(prefix))
+            pids.push_back(pid);
+    }
+    if (proc)
+        ::closedir(proc);
+    return pids;
+}
+
+// An install area whose fixture processes are all ended when the test ends, whatever it left.
+class FixtureArea : public ScratchFolder {
+public:
+    ~FixtureArea()
+    {
+        for (pid_t pid : processes_under(path()))
+            ::kill(pid, SIGKILL);
+        eventually([this] { return processes_under(path()).empty(); });
+    }
+};
+
+// Whether a process of that id exists at all, a zombie included.
+inline bool process_exists(pid_t pid)
+{
+    return std::filesystem::exists("/proc/" + std::to_string(pid));
+}
+
+}
