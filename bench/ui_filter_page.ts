@@ -1,19 +1,20 @@
-// Runs in chromium: the main window's state over a generated catalogue, timing how long the derived
+// Runs in chromium: the main window's filter store over a generated catalogue, timing how long the derived
 // lists take to follow one keystroke in the search box.
 import { read_installed_apps } from "../ui/src/services/records";
-import { create_main_state, create_root_state } from "../ui/src/app/state";
+import { create_catalogue_store } from "../ui/src/app/stores/catalogue";
+import { create_filters_store } from "../ui/src/app/stores/filters";
 import { generated_catalogue, keystrokes, median, percentile, TYPED } from "./ui_filter_catalogue.mjs";
 
 export function run(count: number, group_by: string, sort_by: string) {
   const read = read_installed_apps(generated_catalogue(count));
   if (!read.ok) throw new Error(read.error);
-  const root = create_root_state(() => null);
-  const state = create_main_state(root, {
+  const catalogue = create_catalogue_store({
     get_installed_apps: async () => [],
     get_all_app_analytics: async () => new Map(),
     calculate_app_size: async () => undefined,
   });
-  root.set_installed_apps(read.value);
+  const state = create_filters_store(catalogue.installed_apps);
+  catalogue.set_installed_apps(read.value);
   state.set_group_by(group_by);
   state.set_sort_by(sort_by);
   const queries: string[] = keystrokes(TYPED);

@@ -1,15 +1,19 @@
 import { Show } from "solid-js";
-import { create_main_state, create_root_state, type CatalogueClient } from "./state";
+import { choose_view } from "../view";
 import type { RecentsStorage } from "./logic/recents";
+import type { CatalogueClient } from "./stores/catalogue";
+import { create_main_stores } from "./stores/main_stores";
+import { create_recents_store } from "./stores/recents";
 import { LauncherView } from "./views/LauncherView";
 import { MainView } from "./views/MainView";
 
-/** The root: recents and the catalogue exist in both windows, the view is chosen once per page. */
+/** The root: the recent list exists in both windows, the view is chosen once per page. */
 export function App(props: { client?: CatalogueClient; storage?: RecentsStorage }) {
-  const root = create_root_state(props.storage);
+  const recents = create_recents_store(props.storage);
+  const is_launcher = choose_view();
   return (
-    <Show when={root.is_launcher} fallback={<MainView state={create_main_state(root, props.client)} />}>
-      <LauncherView root={root} />
+    <Show when={is_launcher} fallback={<MainView stores={create_main_stores(recents, props.client)} />}>
+      <LauncherView recents={recents} />
     </Show>
   );
 }

@@ -1,16 +1,17 @@
 import { render } from "@solidjs/testing-library";
 import { afterEach, describe, expect, it } from "vitest";
 import { app } from "../logic/test_apps";
-import { loaded_state } from "../test_state";
+import { loaded_stores } from "../test_state";
 import { AppsPage } from "./AppsPage";
 
 let cleanup: (() => void) | undefined;
 afterEach(() => cleanup?.());
 
 async function page(apps = [app({ name: "Steam" })]) {
-  const setup = loaded_state(apps);
+  const setup = loaded_stores(apps);
   cleanup = setup.dispose;
-  const { container } = render(() => <AppsPage state={setup.state} />);
+  const { catalogue, filters, notices, selection } = setup.stores;
+  const { container } = render(() => <AppsPage catalogue={catalogue} filters={filters} notices={notices} selection={selection} />);
   const roots = () => [...container.children].map((c) => c.className || (c.getAttribute("style")?.includes("color: #ef4444;") ? "red" : "green"));
   return { ...setup, container, roots };
 }
@@ -28,14 +29,14 @@ describe("AppsPage", () => {
   });
 
   it("shows the red and then the green banner in their slots, each closed by its ×", async () => {
-    const { state, roots, container, ready } = await page();
+    const { stores: { notices }, roots, container, ready } = await page();
     await ready;
     expect(roots()).toEqual(["header", "cards-scroll-container"]);
-    state.set_error_message("");
-    state.set_success_message("Done");
+    notices.set_error_message("");
+    notices.set_success_message("Done");
     expect(roots()).toEqual(["header", "red", "green", "cards-scroll-container"]);
     container.children[1].querySelector("button")!.click();
-    expect(state.error_message()).toBeUndefined();
+    expect(notices.error_message()).toBeUndefined();
     expect(roots()).toEqual(["header", "green", "cards-scroll-container"]);
   });
 

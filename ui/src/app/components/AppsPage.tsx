@@ -1,12 +1,20 @@
 import { Index, Match, Show, Switch } from "solid-js";
-import type { MainState } from "../state";
+import type { CatalogueStore } from "../stores/catalogue";
+import type { FiltersStore } from "../stores/filters";
+import type { NoticesStore } from "../stores/notices";
+import type { SelectionStore } from "../stores/selection";
 import { Banner } from "./Banner";
 import { GroupSection } from "./GroupSection";
 
 /** Header with Refresh, the two banners, and the spinner, the empty state or the groups of cards. */
-export function AppsPage(props: { state: MainState }) {
-  const state = props.state;
-  const selected_key = () => state.selected_app()?.key;
+export function AppsPage(props: {
+  catalogue: Pick<CatalogueStore, "loading" | "reload_apps">;
+  filters: Pick<FiltersStore, "filtered_apps" | "grouped_apps">;
+  notices: NoticesStore;
+  selection: Pick<SelectionStore, "selected_app" | "select_app">;
+}) {
+  const { catalogue, filters, notices, selection } = props;
+  const selected_key = () => selection.selected_app()?.key;
   return (
     <>
       <div class="header">
@@ -14,29 +22,29 @@ export function AppsPage(props: { state: MainState }) {
           <h1 class="header-title">Installed Applications</h1>
           <span class="header-subtitle">Manage and inspect local Windows applications</span>
         </div>
-        <button class="btn-refresh" disabled={state.loading()} onClick={() => void state.reload_apps()}>
+        <button class="btn-refresh" disabled={catalogue.loading()} onClick={() => void catalogue.reload_apps()}>
           🔄 Refresh
         </button>
       </div>
-      <Show when={state.error_message() !== undefined}>
-        <Banner kind="error" message={state.error_message()!} on_close={() => state.set_error_message(undefined)} />
+      <Show when={notices.error_message() !== undefined}>
+        <Banner kind="error" message={notices.error_message()!} on_close={() => notices.set_error_message(undefined)} />
       </Show>
-      <Show when={state.success_message() !== undefined}>
+      <Show when={notices.success_message() !== undefined}>
         <Banner
           kind="success"
-          message={state.success_message()!}
-          on_close={() => state.set_success_message(undefined)}
+          message={notices.success_message()!}
+          on_close={() => notices.set_success_message(undefined)}
         />
       </Show>
       <div class="cards-scroll-container">
         <Switch>
-          <Match when={state.loading()}>
+          <Match when={catalogue.loading()}>
             <div class="empty-state">
               <div class="loading-spinner" />
               <p>Scanning system registry...</p>
             </div>
           </Match>
-          <Match when={state.filtered_apps().length === 0}>
+          <Match when={filters.filtered_apps().length === 0}>
             <div class="empty-state">
               <span class="empty-icon">🔎</span>
               <p>No applications match your search query.</p>
@@ -44,8 +52,8 @@ export function AppsPage(props: { state: MainState }) {
           </Match>
           <Match when={true}>
             {/* By position, so that a keystroke updates the groups in place and keeps their cards. */}
-            <Index each={state.grouped_apps()}>
-              {(group) => <GroupSection group={group()} selected_key={selected_key()} on_select={state.select_app} />}
+            <Index each={filters.grouped_apps()}>
+              {(group) => <GroupSection group={group()} selected_key={selected_key()} on_select={selection.select_app} />}
             </Index>
           </Match>
         </Switch>

@@ -1,6 +1,6 @@
 import { For, Show } from "solid-js";
 import type { InstalledApp } from "../../services/records";
-import type { Group } from "../state";
+import type { Group } from "../stores/filters";
 import { AppCard } from "./AppCard";
 
 /** One group of the apps page: its header (none for the empty title) and its grid of cards. */

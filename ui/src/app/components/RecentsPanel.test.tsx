@@ -1,7 +1,7 @@
 import { render } from "@solidjs/testing-library";
 import { afterEach, describe, expect, it } from "vitest";
 import { app } from "../logic/test_apps";
-import { loaded_state } from "../test_state";
+import { loaded_stores } from "../test_state";
 import { RecentsPanel } from "./RecentsPanel";
 
 const CATALOGUE = [
@@ -13,10 +13,11 @@ let cleanup: (() => void) | undefined;
 afterEach(() => cleanup?.());
 
 async function panel(stored: string | undefined) {
-  const setup = loaded_state(CATALOGUE, stored === undefined ? {} : { recents_history: stored });
+  const setup = loaded_stores(CATALOGUE, stored === undefined ? {} : { recents_history: stored });
   cleanup = setup.dispose;
   await setup.ready;
-  const { container } = render(() => <RecentsPanel state={setup.state} />);
+  const { recents, catalogue, selection } = setup.stores;
+  const { container } = render(() => <RecentsPanel recents={recents} catalogue={catalogue} selection={selection} />);
   const names = () => [...container.querySelectorAll(".recent-name")].map((n) => n.textContent);
   return { ...setup, container, names };
 }
@@ -42,16 +43,16 @@ describe("RecentsPanel", () => {
   });
 
   it("× removes the key and saves, without selecting; a click on the item selects a copy", async () => {
-    const { container, names, state, items } = await panel("steam|tool");
+    const { container, names, stores: { selection }, items } = await panel("steam|tool");
     const [steam, tool] = [...container.querySelectorAll<HTMLElement>(".recent-item")];
     steam.querySelector<HTMLElement>(".btn-remove-recent")!.click();
     expect(names()).toEqual(["Tool"]);
     expect(items.get("recents_history")).toBe("tool");
-    expect(state.selected_app()).toBeUndefined();
+    expect(selection.selected_app()).toBeUndefined();
 
     tool.click();
-    expect(state.selected_app()).toEqual(CATALOGUE[1]);
-    expect(state.selected_app()).not.toBe(CATALOGUE[1]);
+    expect(selection.selected_app()).toEqual(CATALOGUE[1]);
+    expect(selection.selected_app()).not.toBe(CATALOGUE[1]);
     expect(container.querySelector(".recent-item")?.className).toBe("recent-item selected");
 
     tool.querySelector<HTMLElement>(".btn-remove-recent")!.click();

@@ -1,7 +1,7 @@
 import { fireEvent, render } from "@solidjs/testing-library";
 import { afterEach, describe, expect, it } from "vitest";
 import { app } from "../logic/test_apps";
-import { loaded_state } from "../test_state";
+import { loaded_stores } from "../test_state";
 import { Sidebar } from "./Sidebar";
 
 const CATALOGUE = [
@@ -14,12 +14,15 @@ let cleanup: (() => void) | undefined;
 afterEach(() => cleanup?.());
 
 async function sidebar() {
-  const setup = loaded_state(CATALOGUE);
+  const setup = loaded_stores(CATALOGUE);
   cleanup = setup.dispose;
   await setup.ready;
-  const { container } = render(() => <Sidebar state={setup.state} />);
+  const { filters, catalogue, recents, selection, settings } = setup.stores;
+  const { container } = render(() => (
+    <Sidebar filters={filters} catalogue={catalogue} recents={recents} selection={selection} settings={settings} />
+  ));
   const stats = () => [...container.querySelectorAll(".stat-card")].map((c) => c.textContent);
-  return { state: setup.state, container, stats };
+  return { ...setup.stores, container, stats };
 }
 
 describe("Sidebar", () => {
@@ -56,7 +59,7 @@ describe("Sidebar", () => {
   });
 
   it("each check box flips its filter on change, and the counts follow", async () => {
-    const { container, state, stats } = await sidebar();
+    const { container, filters, stats } = await sidebar();
     const boxes = [...container.querySelectorAll<HTMLInputElement>("input[type=checkbox]")];
     expect(boxes.map((b) => [b.checked, b.nextElementSibling?.textContent])).toEqual([
       [true, "Launchable Only"],
@@ -64,35 +67,35 @@ describe("Sidebar", () => {
     ]);
     expect(stats()).toEqual(["1Found Apps", "3Total Installed Apps"]);
     fireEvent.change(boxes[0]);
-    expect([state.launchable_only(), boxes[0].checked]).toEqual([false, false]);
+    expect([filters.launchable_only(), boxes[0].checked]).toEqual([false, false]);
     fireEvent.change(boxes[1]);
     expect(stats()).toEqual(["3Found Apps", "3Total Installed Apps"]);
     fireEvent.change(boxes[1]);
-    expect([state.hide_system(), boxes[1].checked]).toEqual([true, true]);
+    expect([filters.hide_system(), boxes[1].checked]).toEqual([true, true]);
   });
 
   it("search and selects write their state untrimmed", async () => {
-    const { container, state, stats } = await sidebar();
+    const { container, filters, stats } = await sidebar();
     const input = container.querySelector<HTMLInputElement>("input.search-input")!;
     input.value = " STEAM";
     fireEvent.input(input);
-    expect(state.search_query()).toBe(" STEAM");
+    expect(filters.search_query()).toBe(" STEAM");
     expect(stats()[0]).toBe("0Found Apps");
     const [sort, group] = [...container.querySelectorAll<HTMLSelectElement>("select")];
     sort.value = "size_desc";
     fireEvent.change(sort);
     group.value = "type";
     fireEvent.change(group);
-    expect([state.sort_by(), state.group_by()]).toEqual(["size_desc", "type"]);
+    expect([filters.sort_by(), filters.group_by()]).toEqual(["size_desc", "type"]);
   });
 
   it("Settings marks itself active and closes the drawer", async () => {
-    const { container, state } = await sidebar();
+    const { container, selection } = await sidebar();
     const button = container.querySelector<HTMLButtonElement>(".sidebar-settings > button")!;
     expect([button.className, button.textContent?.trim()]).toEqual(["btn-settings", "⚙️ Settings"]);
-    state.select_app(CATALOGUE[0]);
+    selection.select_app(CATALOGUE[0]);
     button.click();
-    expect([button.className, state.selected_app()]).toEqual(["btn-settings active", undefined]);
+    expect([button.className, selection.selected_app()]).toEqual(["btn-settings active", undefined]);
     button.click();
     expect(button.className).toBe("btn-settings");
   });

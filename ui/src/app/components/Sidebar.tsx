@@ -1,6 +1,10 @@
 import { exact_style } from "./exact_style";
 import icon_url from "../../../assets/icon.png";
-import type { MainState } from "../state";
+import type { CatalogueStore } from "../stores/catalogue";
+import type { FiltersStore } from "../stores/filters";
+import type { RecentsStore } from "../stores/recents";
+import type { SelectionStore } from "../stores/selection";
+import type { SettingsStore } from "../stores/settings";
 import { RecentsPanel } from "./RecentsPanel";
 
 const SORT_OPTIONS: [string, string][] = [
@@ -20,8 +24,14 @@ const GROUP_OPTIONS: [string, string][] = [
 ];
 
 /** Brand, search, sort and group choices, the two filters, recents, counts and the Settings button. */
-export function Sidebar(props: { state: MainState }) {
-  const state = props.state;
+export function Sidebar(props: {
+  filters: FiltersStore;
+  catalogue: Pick<CatalogueStore, "installed_apps">;
+  recents: Pick<RecentsStore, "recents" | "remove_recent">;
+  selection: Pick<SelectionStore, "selected_app" | "select_app">;
+  settings: Pick<SettingsStore, "show_settings" | "toggle_settings">;
+}) {
+  const filters = props.filters;
   return (
     <div class="sidebar">
       <div class="brand">
@@ -39,16 +49,16 @@ export function Sidebar(props: { state: MainState }) {
           class="search-input"
           type="text"
           placeholder="Search apps..."
-          value={state.search_query()}
-          onInput={(event) => state.set_search_query(event.currentTarget.value)}
+          value={filters.search_query()}
+          onInput={(event) => filters.set_search_query(event.currentTarget.value)}
         />
       </div>
       <div class="filter-group">
         <span class="filter-label">Sort By</span>
         <select
           class="select-custom"
-          value={state.sort_by()}
-          onChange={(event) => state.set_sort_by(event.currentTarget.value)}
+          value={filters.sort_by()}
+          onChange={(event) => filters.set_sort_by(event.currentTarget.value)}
         >
           {SORT_OPTIONS.map(([value, label]) => (
             <option value={value}>{label}</option>
@@ -59,8 +69,8 @@ export function Sidebar(props: { state: MainState }) {
         <span class="filter-label">Group By</span>
         <select
           class="select-custom"
-          value={state.group_by()}
-          onChange={(event) => state.set_group_by(event.currentTarget.value)}
+          value={filters.group_by()}
+          onChange={(event) => filters.set_group_by(event.currentTarget.value)}
         >
           {GROUP_OPTIONS.map(([value, label]) => (
             <option value={value}>{label}</option>
@@ -71,8 +81,8 @@ export function Sidebar(props: { state: MainState }) {
         <label class="checkbox-label">
           <input
             type="checkbox"
-            checked={state.launchable_only()}
-            onChange={() => state.set_launchable_only(!state.launchable_only())}
+            checked={filters.launchable_only()}
+            onChange={() => filters.set_launchable_only(!filters.launchable_only())}
           />
           <span>Launchable Only</span>
         </label>
@@ -81,27 +91,27 @@ export function Sidebar(props: { state: MainState }) {
         <label class="checkbox-label">
           <input
             type="checkbox"
-            checked={state.hide_system()}
-            onChange={() => state.set_hide_system(!state.hide_system())}
+            checked={filters.hide_system()}
+            onChange={() => filters.set_hide_system(!filters.hide_system())}
           />
           <span>Hide System & Drivers</span>
         </label>
       </div>
-      <RecentsPanel state={state} />
+      <RecentsPanel recents={props.recents} catalogue={props.catalogue} selection={props.selection} />
       <div class="stats-panel">
         <div class="stat-card">
-          <span class="stat-value">{state.filtered_apps().length}</span>
+          <span class="stat-value">{filters.filtered_apps().length}</span>
           <span class="stat-title">Found Apps</span>
         </div>
         <div class="stat-card">
-          <span class="stat-value">{state.installed_apps().length}</span>
+          <span class="stat-value">{props.catalogue.installed_apps().length}</span>
           <span class="stat-title">Total Installed Apps</span>
         </div>
       </div>
       <div class="sidebar-settings">
         <button
-          class={state.show_settings() ? "btn-settings active" : "btn-settings"}
-          onClick={() => state.toggle_settings()}
+          class={props.settings.show_settings() ? "btn-settings active" : "btn-settings"}
+          onClick={() => props.settings.toggle_settings()}
         >
           ⚙️ Settings
         </button>

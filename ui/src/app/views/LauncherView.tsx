@@ -1,7 +1,7 @@
 import { StylesheetLink } from "../components/StylesheetLink";
-import type { RootState } from "../state";
+import type { RecentsStore } from "../stores/recents";
 
 /** The launcher window's view: its search box and results fill this slot. */
-export function LauncherView(_props: { root: RootState }) {
+export function LauncherView(_props: { recents: RecentsStore }) {
   return <StylesheetLink />;
 }

@@ -1,8 +1,8 @@
 import { createRoot } from "solid-js";
 import { afterEach, describe, expect, it } from "vitest";
-import type { AppAnalytics, InstalledApp } from "../services/records";
-import { app } from "./logic/test_apps";
-import { create_main_state, create_root_state, type CatalogueClient, type MainState } from "./state";
+import type { AppAnalytics, InstalledApp } from "../../services/records";
+import { app } from "../logic/test_apps";
+import { create_catalogue_store, type CatalogueClient, type CatalogueStore } from "./catalogue";
 
 type Pending = { key: string; folder: string; answer: (size: unknown) => void };
 
@@ -18,27 +18,18 @@ function held_client(apps: InstalledApp[] | (() => Promise<InstalledApp[]>)) {
   return { client, pending };
 }
 
-const memory_storage = () => {
-  const items = new Map<string, string>();
-  const storage = {
-    getItem: (key: string) => items.get(key) ?? null,
-    setItem: (key: string, value: string) => void items.set(key, value),
-  } as unknown as Storage;
-  return () => storage;
-};
-
 let dispose: (() => void) | undefined;
 afterEach(() => dispose?.());
 
-function main_state(client: CatalogueClient): MainState {
+function main_state(client: CatalogueClient): CatalogueStore {
   return createRoot((d) => {
     dispose = d;
-    return create_main_state(create_root_state(memory_storage()), client);
+    return create_catalogue_store(client);
   });
 }
 
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
-const sizes = (state: MainState) => state.installed_apps().map((a) => [a.key, a.disk_size]);
+const sizes = (state: CatalogueStore) => state.installed_apps().map((a) => [a.key, a.disk_size]);
 
 describe("load_apps", () => {
   it("fills the catalogue and the usage map, ends loading, then asks for sizes", async () => {
@@ -143,45 +134,5 @@ describe("size_task", () => {
     pending[1].answer(9);
     await flush();
     expect(state.installed_apps()).toBe(before);
-  });
-});
-
-describe("derived lists and settings", () => {
-  it("the filters start ticked and the derived lists follow every input", async () => {
-    const apps = [
-      app({ name: "Steam", install_location: "/s" }),
-      app({ name: "Tool", can_execute: false }),
-      app({ name: "NVIDIA Driver" }),
-    ];
-    const state = main_state(held_client(apps).client);
-    await state.load_apps();
-    expect(state.filtered_apps().map((a) => a.name)).toEqual(["Steam"]);
-    state.set_launchable_only(false);
-    state.set_hide_system(false);
-    state.set_group_by("none");
-    expect(state.grouped_apps()).toEqual([{ title: "", apps: state.filtered_apps() }]);
-    expect(state.filtered_apps()).toHaveLength(3);
-    state.set_search_query("gamer");
-    expect(state.filtered_apps().map((a) => a.name)).toEqual(["Steam"]);
-  });
-
-  it("Settings closes the drawer, and a second press brings the apps page back with nothing selected", () => {
-    const state = main_state(held_client([]).client);
-    state.select_app(app({ name: "a" }));
-    state.toggle_settings();
-    expect([state.show_settings(), state.selected_app()]).toEqual([true, undefined]);
-    state.toggle_settings();
-    expect([state.show_settings(), state.selected_app()]).toEqual([false, undefined]);
-  });
-
-  it("selecting writes a fresh copy each time", () => {
-    const state = main_state(held_client([]).client);
-    const record = app({ name: "a" });
-    state.select_app(record);
-    const first = state.selected_app();
-    state.select_app(record);
-    expect(first).not.toBe(record);
-    expect(state.selected_app()).not.toBe(first);
-    expect(state.selected_app()).toEqual(record);
   });
 });
