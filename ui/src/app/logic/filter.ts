@@ -1,6 +1,6 @@
 import type { InstalledApp } from "../../services/records";
 import { app_category } from "./categories";
-import { search_terms, terms_match, type SearchTerms } from "./search";
+import { record_terms, terms_match } from "./search";
 import { compare_code_points, to_lower } from "./text";
 
 export interface CatalogueView {
@@ -24,18 +24,6 @@ const SORT_KEYS: Record<string, SortKey> = {
   size_desc: { key: (a) => a.disk_size ?? 0, descending: true },
   size_asc: { key: (a) => a.disk_size ?? LARGEST_U64, descending: false },
 };
-
-// As with categories: a record's texts never change, so its search terms are kept with it.
-const terms_of_record = new WeakMap<InstalledApp, SearchTerms>();
-
-function record_terms(app: InstalledApp): SearchTerms {
-  let terms = terms_of_record.get(app);
-  if (terms === undefined) {
-    terms = search_terms(app.name, app.publisher ?? "");
-    terms_of_record.set(app, terms);
-  }
-  return terms;
-}
 
 function compare_keys(a: string | number, b: string | number): number {
   if (typeof a === "number" && typeof b === "number") return a < b ? -1 : a > b ? 1 : 0;

@@ -1,3 +1,4 @@
+import type { InstalledApp } from "../../services/records";
 import { to_lower } from "./text";
 
 /** Words a query may be part of, for the applications that one of the app words names. */
@@ -70,4 +71,17 @@ export function terms_match(terms: SearchTerms, lower_query: string): boolean {
  */
 export function matches_search(name: string, publisher: string, query: string): boolean {
   return terms_match(search_terms(name, publisher), to_lower(query));
+}
+
+// A record's texts never change, so its search terms are kept with it across keystrokes.
+const terms_of_record = new WeakMap<InstalledApp, SearchTerms>();
+
+/** `search_terms` of a record's name and publisher (empty when absent), computed once per record. */
+export function record_terms(app: InstalledApp): SearchTerms {
+  let terms = terms_of_record.get(app);
+  if (terms === undefined) {
+    terms = search_terms(app.name, app.publisher ?? "");
+    terms_of_record.set(app, terms);
+  }
+  return terms;
 }
