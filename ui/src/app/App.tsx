@@ -1,4 +1,3 @@
-import { Show } from "solid-js";
 import { choose_view } from "../view";
 import type { RecentsStorage } from "./logic/recents";
 import type { CatalogueClient } from "./stores/catalogue";
@@ -10,10 +9,8 @@ import { MainView } from "./views/MainView";
 /** The root: the recent list exists in both windows, the view is chosen once per page. */
 export function App(props: { client?: CatalogueClient; storage?: RecentsStorage }) {
   const recents = create_recents_store(props.storage);
-  const is_launcher = choose_view();
-  return (
-    <Show when={is_launcher} fallback={<MainView stores={create_main_stores(recents, props.client)} />}>
-      <LauncherView recents={recents} />
-    </Show>
-  );
+  if (choose_view()) return <LauncherView recents={recents} />;
+  // Made once here: a call written inside a prop would run again on every read of that prop.
+  const stores = create_main_stores(recents, props.client);
+  return <MainView stores={stores} />;
 }
