@@ -1,10 +1,12 @@
 // A stand-in for the host's bridge object, installed before the page's scripts run. It answers from a
 // fixture, records every call as the JSON the real bridge would carry, and can hold answers back until
-// the test releases them.
+// the test releases them. `answers` gives any other command a fixed answer; a test can change it later.
 export function install_fake_host(config) {
   const calls = [];
   const held = [];
+  const answers = { ...(config.answers ?? {}) };
   const answer_for = (cmd, args) => {
+    if (cmd in answers) return answers[cmd];
     if (cmd === "get_installed_apps") return config.apps;
     if (cmd === "get_all_app_analytics") return config.analytics ?? {};
     if (cmd === "calculate_app_size") {
@@ -15,6 +17,15 @@ export function install_fake_host(config) {
   };
   window.__host = {
     calls,
+    answer(cmd, answer) {
+      answers[cmd] = answer;
+    },
+    hold(cmd) {
+      config.hold = [...(config.hold ?? []), cmd];
+    },
+    reject(cmd) {
+      config.reject = [...(config.reject ?? []), cmd];
+    },
     held: () => held.map(({ cmd, args }) => ({ cmd, args })),
     release(cmd, answer) {
       const index = held.findIndex((entry) => entry.cmd === cmd);

@@ -41,3 +41,28 @@ export const CATALOGUE = [
   record("HKLM\\steam", "Steam", { publisher: "Valve", install_location: "/opt/steam" }),
   record("HKLM\\eclair", "Éclair Draw", { install_location: "/opt/eclair" }),
 ];
+
+// Steam as the drawer shows it in full: dates, folders, commands, executables and a note on uninstalling.
+export const STEAM_IN_FULL = record("HKLM\\steam", "Steam", {
+  publisher: "Valve",
+  version: "2.10.91.91",
+  install_date: "20240115",
+  install_location: "C:\\Program Files (x86)\\Steam",
+  uninstall_string: '"C:\\Program Files (x86)\\Steam\\uninstall.exe"',
+  display_icon: "C:\\Program Files (x86)\\Steam\\steam.exe",
+  uninstall_diagnostic: { can_uninstall: true, reason: "The uninstaller may ask to close running games first." },
+  launchers: [
+    { name: "steam.exe", path: "C:\\Program Files (x86)\\Steam\\steam.exe", is_main: true, is_cli: false },
+    { name: "steamcmd.exe", path: "C:\\Program Files (x86)\\Steam\\steamcmd.exe", is_main: false, is_cli: true },
+  ],
+});
+
+/** The catalogue with Steam in full in its place. */
+export const DETAILED_CATALOGUE = CATALOGUE.map((app) => (app.key === STEAM_IN_FULL.key ? STEAM_IN_FULL : app));
+
+export const DIAGNOSTICS = {
+  osInfo: "Windows 11 Pro 23H2 (Build 22631)",
+  cpuInfo: "AMD Ryzen 7 5800X 8-Core Processor (16 logical cores)",
+  ramInfo: "31.9 GB total, 18.2 GB available",
+  userInfo: "alice@DESKTOP-1234",
+};

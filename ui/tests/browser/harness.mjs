@@ -1,6 +1,8 @@
 // Shared set-up of the browser tests: one headless chromium (Playwright gives each launch a fresh
 // profile folder), the bundle on a local server, a new context per page with the fake host installed,
 // and every request off this machine refused and recorded.
+import { mkdir, mkdtemp } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -35,8 +37,11 @@ export async function start_harness() {
   const server = await serve_bundle(bundle_folder());
   const browser = await launch_chromium();
   return {
-    /** A page in its own context, its fake host answering from `config`. */
-    async open(config, viewport = { width: 1280, height: 800 }) {
+    /**
+     * A page in its own context, its fake host answering from `config`. `query` is the page's query
+     * text ("?view=launcher"); `clock` puts the page's timers under the test's control.
+     */
+    async open(config, viewport = { width: 1280, height: 800 }, { query = "", clock = false } = {}) {
       const context = await browser.newContext({ viewport });
       const page = await context.newPage();
       const foreign_requests = [];
@@ -52,7 +57,8 @@ export async function start_harness() {
       });
       page.on("pageerror", (error) => console_errors.push(`uncaught: ${error.message}`));
       await page.addInitScript(install_fake_host, config);
-      await page.goto(server.url);
+      if (clock) await page.clock.install();
+      await page.goto(server.url + query);
       return { page, foreign_requests, console_errors };
     },
     async close() {
@@ -60,4 +66,25 @@ export async function start_harness() {
       await server.close();
     },
   };
+}
+
+/** The folder screenshots go to: the build's, or a new temporary one. */
+export async function screenshot_folder() {
+  const folder = process.env.VANTREL_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), "vantrel-screens-")));
+  await mkdir(folder, { recursive: true });
+  return folder;
+}
+
+/** Runs entry animations and colour transitions to their end, so a reading or a picture is final. */
+export function finish_animations(page) {
+  return page.evaluate(() =>
+    document.getAnimations().forEach((animation) => {
+      if (animation.effect?.getTiming().iterations !== Infinity) animation.finish();
+    }),
+  );
+}
+
+/** The calls the fake host received, optionally of one command only. */
+export function host_calls(page, cmd) {
+  return page.evaluate((name) => window.__host.calls.filter((call) => !name || call.cmd === name), cmd);
 }

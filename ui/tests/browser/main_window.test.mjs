@@ -312,7 +312,8 @@ describe("main window", () => {
       [".badge-category.game", "color", "rgb(192, 132, 252)"],
       [".badge-category.browser", "border-top-color", "rgba(16, 185, 129, 0.2)"],
       [".badge-category.utility", "background-color", "rgba(156, 163, 175, 0.12)"],
-      [".apps-grid", "grid-template-columns", /^(\d+(\.\d+)?px ?){3}$/],
+      // The selection's drawer takes 350 of the 1280 px: room for two 250 px columns, not three.
+      [".apps-grid", "grid-template-columns", /^(\d+(\.\d+)?px ?){2}$/],
       [".group-header", "margin-top", "4px"],
       [".group-header ~ .group-header", "margin-top", "20px"],
       [".btn-remove-recent", "opacity", "0"],
