@@ -6,7 +6,7 @@
 namespace vantrel::platform {
 
 // The user's local application-data folder: LOCALAPPDATA when set, else $XDG_DATA_HOME
-// (~/.local/share). Nothing when neither can be resolved.
+// (~/.local/share). Only absolute values count; nothing when no folder can be resolved.
 std::optional<std::filesystem::path> local_app_data_folder();
 
 // The user's roaming application-data folder: APPDATA when set, else $XDG_CONFIG_HOME (~/.config).

@@ -6,22 +6,23 @@ namespace vantrel::platform {
 
 namespace {
 
-std::optional<std::filesystem::path> variable_path(char const* name, bool must_be_absolute)
+// A relative value would put the files below whatever folder the program was started in, so it
+// counts as unset, as the XDG rules say of their own variables.
+std::optional<std::filesystem::path> variable_path(char const* name)
 {
     char const* value = std::getenv(name);
-    if (!value || !*value || (must_be_absolute && value[0] != '/'))
+    if (!value || value[0] != '/')
         return std::nullopt;
     return std::filesystem::path(value);
 }
 
 std::optional<std::filesystem::path> known_folder(char const* windows_name, char const* xdg_name, char const* below_home)
 {
-    if (auto folder = variable_path(windows_name, false))
+    if (auto folder = variable_path(windows_name))
         return folder;
-    // The XDG rules ignore a relative value.
-    if (auto folder = variable_path(xdg_name, true))
+    if (auto folder = variable_path(xdg_name))
         return folder;
-    if (auto home = variable_path("HOME", true))
+    if (auto home = variable_path("HOME"))
         return *home / below_home;
     return std::nullopt;
 }
@@ -40,9 +41,9 @@ std::optional<std::filesystem::path> roaming_app_data_folder()
 
 std::optional<std::filesystem::path> config_folder()
 {
-    if (auto folder = variable_path("XDG_CONFIG_HOME", true))
+    if (auto folder = variable_path("XDG_CONFIG_HOME"))
         return folder;
-    if (auto home = variable_path("HOME", true))
+    if (auto home = variable_path("HOME"))
         return *home / ".config";
     return std::nullopt;
 }
