@@ -101,6 +101,21 @@ TEST(RegistryStore, WritesPersistAndAreReadByAnotherStore)
     EXPECT_TRUE(*(*key)->value("DisplayName") == string_value("Tovalen"));
 }
 
+TEST(RegistryStore, WritesThroughALinkedHive)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directories(scratch / "registry");
+    std::vector<HiveKey> keys { { "Software\\Other", { { "Keep", string_value("me") } } } };
+    ASSERT_TRUE(write_hive_file(scratch / "shared", Hive::CurrentUser, keys));
+    std::filesystem::create_symlink("../shared/HKEY_CURRENT_USER.reg", scratch / "registry" / "HKEY_CURRENT_USER.reg");
+    RegistryStore store(scratch / "registry");
+    ASSERT_TRUE(store.create_key(Hive::CurrentUser, "Software\\New"));
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "registry" / "HKEY_CURRENT_USER.reg"));
+    RegistryStore shared(scratch / "shared");
+    EXPECT_TRUE(shared.open_key(Hive::CurrentUser, "Software\\New"));
+    EXPECT_TRUE(*(*shared.open_key(Hive::CurrentUser, "Software\\Other"))->value("Keep") == string_value("me"));
+}
+
 TEST(RegistryStore, SeesFileChangesBetweenCalls)
 {
     ScratchFolder scratch;

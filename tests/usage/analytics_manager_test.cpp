@@ -77,6 +77,21 @@ TEST(UsageStore, SaveReplacesTheFileWholeAtTheSamePath)
     EXPECT_EQ(names, std::vector<std::string> { "analytics.json" }) << "no temporary file is left behind";
 }
 
+// A user who keeps analytics.json elsewhere (a synced folder) links it; saves go to the linked file.
+TEST(UsageStore, SaveWritesThroughASymbolicLink)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directories(scratch / "synced");
+    write_file(scratch / "synced" / "usage.json", "{}");
+    auto path = scratch / "analytics.json";
+    std::filesystem::create_symlink("synced/usage.json", path);
+    auto store = load_analytics(path);
+    count_launch(*store, "Editor");
+    save_analytics(*store);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_file(scratch / "synced" / "usage.json"), one_launch);
+}
+
 TEST(UsageStore, FailedSavesKeepTheCountsInMemory)
 {
     ScratchFolder scratch;

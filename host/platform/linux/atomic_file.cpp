@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +15,9 @@
 namespace vantrel::platform {
 
 namespace {
+
+// As many links as the system itself follows in one path.
+constexpr int most_link_hops = 40;
 
 std::atomic<unsigned> temp_counter { 0 };
 
@@ -38,17 +44,80 @@ void sync_folder(std::filesystem::path const& folder)
     ::close(fd);
 }
 
+// The file that a chain of symbolic links ends at, or the path itself when it is no link. Renaming
+// over a link would replace the link; the file the user linked to is the one to replace. A link to a
+// missing file ends at that name, and the save creates it.
+Result<std::filesystem::path> link_target(std::filesystem::path path)
+{
+    for (int hop = 0; hop < most_link_hops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::error_code error;
+        auto next = std::filesystem::read_symlink(path, error);
+        if (error)
+            return os_error(error.value());
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return os_error(ELOOP);
+}
+
+bool process_runs(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// The process id in a temporary name ".<name>.<pid>.<n>.tmp" of this file, or nothing.
+std::optional<pid_t> temporary_owner(std::string_view entry, std::string const& name)
+{
+    std::string prefix = "." + name + ".";
+    constexpr std::string_view suffix = ".tmp";
+    if (entry.size() <= prefix.size() + suffix.size() || !entry.starts_with(prefix) || !entry.ends_with(suffix))
+        return std::nullopt;
+    auto middle = entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    auto dot = middle.find('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    auto counter = middle.substr(dot + 1);
+    if (counter.empty() || counter.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(middle.data(), middle.data() + dot, pid);
+    if (error != std::errc {} || end != middle.data() + dot || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+// Removes what saves of this file left behind when they were killed before their rename. Those of
+// a process that still runs may be a save in progress and stay.
+void remove_stale_temporaries(std::filesystem::path const& folder, std::string const& name)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        auto entry = it->path().filename().string();
+        auto owner = temporary_owner(entry, name);
+        std::error_code kind_error;
+        if (owner && !process_runs(*owner) && it->symlink_status(kind_error).type() == std::filesystem::file_type::regular)
+            ::unlink(it->path().c_str());
+    }
+}
+
 }
 
 Result<void> write_file_atomically(std::filesystem::path const& path, std::string_view bytes)
 {
+    auto target = link_target(path);
+    if (!target)
+        return target.error();
     struct stat existing {};
-    bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && ::access(path.c_str(), W_OK) != 0)
+    bool exists = ::stat(target->c_str(), &existing) == 0;
+    if (exists && ::access(target->c_str(), W_OK) != 0)
         return os_error(errno);
 
-    auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    auto temp = folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(temp_counter++) + ".tmp");
+    auto folder = target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
+    auto name = target->filename().string();
+    remove_stale_temporaries(folder, name);
+    auto temp = folder / ("." + name + "." + std::to_string(::getpid()) + "." + std::to_string(temp_counter++) + ".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return os_error(errno);
@@ -60,7 +129,7 @@ Result<void> write_file_atomically(std::filesystem::path const& path, std::strin
         result = os_error(errno);
     if (::close(fd) != 0 && result)
         result = os_error(errno);
-    if (result && ::rename(temp.c_str(), path.c_str()) != 0)
+    if (result && ::rename(temp.c_str(), target->c_str()) != 0)
         result = os_error(errno);
     if (!result) {
         ::unlink(temp.c_str());
