@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ struct RegistryValue {
     std::vector<std::uint8_t> data;
 };
 
+// A value with its name; "" names the key's default value.
+struct NamedValue {
+    std::string name;
+    RegistryValue value;
+};
+
 // Error codes of registry operations, with the registry's meanings.
 inline constexpr int registry_file_not_found = 2;
 inline constexpr int registry_access_denied = 5;
@@ -57,11 +64,11 @@ public:
     // Key paths use "\" between components and are matched without regard to letter case.
     virtual Result<std::unique_ptr<RegistryKey>> open_key(Hive hive, std::string_view path) = 0;
 
-    // Creates the key and its parents when missing; persists the hive.
-    virtual Result<void> create_key(Hive hive, std::string_view path) = 0;
-
-    // Sets a value on an existing key; persists the hive.
-    virtual Result<void> set_value(Hive hive, std::string_view path, std::string_view name, RegistryValue value) = 0;
+    // Creates the key and its parents when missing, then sets each value on it; a value whose name
+    // matches without regard to case is replaced. The Windows form creates or opens the key and sets
+    // the values one by one. Where the registry is a file, the key and all its values are one write
+    // of it, whole or not at all, and a call that changes nothing writes nothing.
+    virtual Result<void> set_values(Hive hive, std::string_view path, std::span<NamedValue const> values) = 0;
 };
 
 // The process's registry.

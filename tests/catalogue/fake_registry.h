@@ -42,11 +42,7 @@ public:
             return Error { platform::registry_file_not_found, "The system cannot find the file specified. (os error 2)" };
         return std::unique_ptr<platform::RegistryKey>(std::make_unique<OpenKey>(it->second));
     }
-    Result<void> create_key(platform::Hive, std::string_view) override { return Error { 5, "read-only" }; }
-    Result<void> set_value(platform::Hive, std::string_view, std::string_view, platform::RegistryValue) override
-    {
-        return Error { 5, "read-only" };
-    }
+    Result<void> set_values(platform::Hive, std::string_view, std::span<platform::NamedValue const>) override { return Error { 5, "read-only" }; }
 
 private:
     class OpenKey final : public platform::RegistryKey {

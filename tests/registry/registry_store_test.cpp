@@ -36,6 +36,11 @@ std::vector<std::string> subkeys_of(RegistryKey const& key)
     }
 }
 
+Result<void> set(RegistryStore& store, std::string_view path, std::vector<NamedValue> const& values = {})
+{
+    return store.set_values(Hive::CurrentUser, path, values);
+}
+
 TEST(RegistryStore, MissingFolderIsAnEmptyRegistry)
 {
     ScratchFolder scratch;
@@ -78,15 +83,9 @@ TEST(RegistryStore, WritesPersistAndAreReadByAnotherStore)
     auto folder = scratch / "registry";
     {
         RegistryStore store(folder);
-        auto missing = store.set_value(Hive::CurrentUser, "Software\\A", "x", dword_value(1));
-        ASSERT_FALSE(missing);
-        EXPECT_EQ(missing.error().code, registry_file_not_found);
-
-        ASSERT_TRUE(store.create_key(Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen"));
-        ASSERT_TRUE(store.create_key(Hive::CurrentUser, "software\\classes"));
-        ASSERT_TRUE(store.set_value(Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen", "ShowInSettings", dword_value(0)));
-        ASSERT_TRUE(store.set_value(Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen", "showinsettings", dword_value(1)));
-        ASSERT_TRUE(store.set_value(Hive::CurrentUser, "Software\\Classes\\AppUserModelId\\Tovalen", "DisplayName", string_value("Tovalen")));
+        ASSERT_TRUE(set(store, "Software\\Classes\\AppUserModelId\\Tovalen", { { "ShowInSettings", dword_value(0) } }));
+        ASSERT_TRUE(set(store, "software\\classes"));
+        ASSERT_TRUE(set(store, "Software\\Classes\\AppUserModelId\\Tovalen", { { "showinsettings", dword_value(1) }, { "DisplayName", string_value("Tovalen") } }));
     }
     EXPECT_EQ(read_file(folder / "HKEY_CURRENT_USER.reg"),
         std::string(header) + "[HKEY_CURRENT_USER\\Software]\r\n\r\n[HKEY_CURRENT_USER\\Software\\Classes]\r\n\r\n"
@@ -109,7 +108,7 @@ TEST(RegistryStore, WritesThroughALinkedHive)
     ASSERT_TRUE(write_hive_file(scratch / "shared", Hive::CurrentUser, keys));
     std::filesystem::create_symlink("../shared/HKEY_CURRENT_USER.reg", scratch / "registry" / "HKEY_CURRENT_USER.reg");
     RegistryStore store(scratch / "registry");
-    ASSERT_TRUE(store.create_key(Hive::CurrentUser, "Software\\New"));
+    ASSERT_TRUE(set(store, "Software\\New"));
     EXPECT_TRUE(std::filesystem::is_symlink(scratch / "registry" / "HKEY_CURRENT_USER.reg"));
     RegistryStore shared(scratch / "shared");
     EXPECT_TRUE(shared.open_key(Hive::CurrentUser, "Software\\New"));
@@ -157,7 +156,7 @@ TEST(RegistryStore, MalformedHiveIsEmptyAndNeverOverwritten)
         EXPECT_NE(err.find("HKEY_CURRENT_USER.reg"), std::string::npos) << err;
         EXPECT_NE(err.find("malformed"), std::string::npos) << err;
 
-        auto created = store.create_key(Hive::CurrentUser, "Software\\Classes");
+        auto created = set(store, "Software\\Classes");
         ASSERT_FALSE(created);
         EXPECT_EQ(created.error().message, "The configuration registry database is corrupt. (os error 1009)");
         EXPECT_EQ(read_file(file), c.text);
@@ -174,7 +173,7 @@ TEST(RegistryStore, RefusedWriteKeepsFileAndMemory)
     ::chmod(scratch.path().c_str(), 0555);
     int outcome = run_unprivileged([&] {
         RegistryStore store(scratch.path());
-        auto result = store.set_value(Hive::CurrentUser, "K", "v", dword_value(2));
+        auto result = set(store, "K", { { "v", dword_value(2) } });
         if (result || result.error().code != registry_access_denied || result.error().message != "Access is denied. (os error 5)")
             return 1;
         auto kept = store.open_key(Hive::CurrentUser, "K");
@@ -190,7 +189,7 @@ TEST(RegistryStore, FailedWriteChangesNothingInMemory)
     ScratchFolder scratch;
     write_file(scratch / "not-a-folder", "x");
     RegistryStore store(scratch / "not-a-folder");
-    auto result = store.create_key(Hive::CurrentUser, "K");
+    auto result = set(store, "K");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code, ENOTDIR);
     EXPECT_FALSE(store.open_key(Hive::CurrentUser, "K"));
@@ -200,17 +199,19 @@ TEST(RegistryStore, RefusesNamesAFileLineCannotHold)
 {
     ScratchFolder scratch;
     RegistryStore store(scratch.path());
-    ASSERT_TRUE(store.create_key(Hive::CurrentUser, "K"));
-    for (auto result : { store.create_key(Hive::CurrentUser, "K\\a\nb"), store.set_value(Hive::CurrentUser, "K", "a\r", dword_value(1)) }) {
+    ASSERT_TRUE(set(store, "K"));
+    for (auto result : { set(store, "K\\a\nb"), set(store, "K", { { "v", dword_value(1) }, { "a\r", dword_value(1) } }) }) {
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().message, "The parameter is incorrect. (os error 87)");
     }
     RegistryStore again(scratch.path());
-    EXPECT_TRUE(again.open_key(Hive::CurrentUser, "K"));
+    auto kept = again.open_key(Hive::CurrentUser, "K");
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE((*kept)->value("v")) << "the values of a refused call go together";
 }
 
-// Random creates and sets against a plain model; a second store on the same folder must read back
-// exactly the model, whatever letter case each call used.
+// Random writes of none, one or two values against a plain model; a second store on the same folder
+// must read back exactly the model, whatever letter case each call used.
 TEST(RegistryStore, RandomWritesPersistAsAModelSaysTheyShould)
 {
     auto folded = [](std::string text) {
@@ -240,35 +241,28 @@ TEST(RegistryStore, RandomWritesPersistAsAModelSaysTheyShould)
             std::string path;
             for (auto depth = 1 + random() % 3; depth > 0; --depth)
                 path += (path.empty() ? "" : "\\") + std::string(parts[random() % 6]);
-            if (random() % 3 == 0) {
-                ASSERT_TRUE(store.create_key(Hive::CurrentUser, path));
-                std::string prefix;
-                for (std::size_t start = 0; start <= path.size();) {
-                    auto end = path.find('\\', start);
-                    if (end == std::string::npos)
-                        end = path.size();
-                    prefix += (prefix.empty() ? "" : "\\") + path.substr(start, end - start);
-                    model[folded(prefix)];
-                    start = end + 1;
-                }
-                continue;
+            std::vector<NamedValue> values;
+            for (auto count = random() % 3; count > 0; --count)
+                values.push_back({ names[random() % 4], dword_value(static_cast<std::uint32_t>(random())) });
+            ASSERT_TRUE(set(store, path, values));
+
+            std::string prefix;
+            for (std::size_t start = 0; start <= path.size();) {
+                auto end = path.find('\\', start);
+                if (end == std::string::npos)
+                    end = path.size();
+                prefix += (prefix.empty() ? "" : "\\") + path.substr(start, end - start);
+                model[folded(prefix)];
+                start = end + 1;
             }
-            std::string name = names[random() % 4];
-            auto value = dword_value(static_cast<std::uint32_t>(random()));
-            auto result = store.set_value(Hive::CurrentUser, path, name, value);
-            auto key = model.find(folded(path));
-            if (key == model.end()) {
-                ASSERT_FALSE(result);
-                EXPECT_EQ(result.error().code, registry_file_not_found);
-                continue;
+            auto& held = model[folded(path)].values;
+            for (auto const& [name, value] : values) {
+                auto same = std::find_if(held.begin(), held.end(), [&](auto const& entry) { return folded(entry.first) == folded(name); });
+                if (same == held.end())
+                    held.emplace_back(name, value);
+                else
+                    same->second = value;
             }
-            ASSERT_TRUE(result);
-            auto& values = key->second.values;
-            auto same = std::find_if(values.begin(), values.end(), [&](auto const& entry) { return folded(entry.first) == folded(name); });
-            if (same == values.end())
-                values.emplace_back(name, value);
-            else
-                same->second = value;
         }
 
         RegistryStore again(scratch.path());

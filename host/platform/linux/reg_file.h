@@ -14,10 +14,8 @@ namespace vantrel::platform {
 // The hive file format: a ".reg" export ("Windows Registry Editor Version 5.00"), one section per key
 // with its values below it. Read as UTF-16LE with a byte-order mark or as UTF-8; written as UTF-8.
 
-struct HiveValue {
-    std::string name; // "" is the key's default value, written "@"
-    RegistryValue value;
-};
+// "" names the key's default value, written "@".
+using HiveValue = NamedValue;
 
 struct HiveKey {
     std::string path; // below the hive's root, components joined by "\"; "" is the root itself

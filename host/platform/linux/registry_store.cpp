@@ -2,7 +2,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/os_error.h"
+#include "platform/registry_value.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -97,16 +99,22 @@ KeyNode& make_node(KeyNode& root, std::string_view path)
     return *node;
 }
 
-void put_value(KeyNode& node, std::string name, RegistryValue value)
+std::optional<std::size_t> value_index(std::vector<HiveValue> const& values, std::string_view name)
 {
     auto folded = fold(name);
-    for (auto& existing : node.values) {
-        if (fold(existing.name) == folded) {
-            existing.value = std::move(value);
-            return;
-        }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (fold(values[i].name) == folded)
+            return i;
     }
-    node.values.push_back(HiveValue { std::move(name), std::move(value) });
+    return std::nullopt;
+}
+
+void put_value(KeyNode& node, std::string name, RegistryValue value)
+{
+    if (auto index = value_index(node.values, name))
+        node.values[*index].value = std::move(value);
+    else
+        node.values.push_back(HiveValue { std::move(name), std::move(value) });
 }
 
 KeyNode build_tree(std::vector<HiveKey> keys)
@@ -146,11 +154,8 @@ public:
 
     Result<RegistryValue> value(std::string_view name) const override
     {
-        auto folded = fold(name);
-        for (auto const& entry : m_values) {
-            if (fold(entry.name) == folded)
-                return entry.value;
-        }
+        if (auto index = value_index(m_values, name))
+            return m_values[*index].value;
         return registry_error(registry_file_not_found);
     }
 
@@ -241,33 +246,26 @@ Result<std::unique_ptr<RegistryKey>> RegistryStore::open_key(Hive hive, std::str
     return std::unique_ptr<RegistryKey>(std::make_unique<SnapshotKey>(*node));
 }
 
-Result<void> RegistryStore::create_key(Hive hive, std::string_view path)
+Result<void> RegistryStore::set_values(Hive hive, std::string_view path, std::span<NamedValue const> values)
 {
     std::lock_guard lock(m_mutex);
     auto& state = current(hive);
-    if (find_node(state.root, path))
+    auto* existing = find_node(state.root, path);
+    bool unchanged = existing && std::all_of(values.begin(), values.end(), [&](NamedValue const& entry) {
+        auto index = value_index(existing->values, entry.name);
+        return index && existing->values[*index].value == entry.value;
+    });
+    if (unchanged)
         return {};
-    if (!writable_name(path))
+    bool names_writable = writable_name(path) && std::all_of(values.begin(), values.end(), [](NamedValue const& entry) { return writable_name(entry.name); });
+    if (!names_writable)
         return registry_error(invalid_parameter_code);
     if (!state.writable)
         return registry_error(corrupt_hive_code);
     auto changed = state.root;
-    make_node(changed, path);
-    return replace_hive(hive, state, std::move(changed));
-}
-
-Result<void> RegistryStore::set_value(Hive hive, std::string_view path, std::string_view name, RegistryValue value)
-{
-    std::lock_guard lock(m_mutex);
-    auto& state = current(hive);
-    if (!find_node(state.root, path))
-        return registry_error(registry_file_not_found);
-    if (!writable_name(name))
-        return registry_error(invalid_parameter_code);
-    if (!state.writable)
-        return registry_error(corrupt_hive_code);
-    auto changed = state.root;
-    put_value(*find_node(changed, path), std::string(name), std::move(value));
+    auto& node = make_node(changed, path);
+    for (auto const& entry : values)
+        put_value(node, entry.name, entry.value);
     return replace_hive(hive, state, std::move(changed));
 }
 

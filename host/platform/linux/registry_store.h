@@ -26,8 +26,7 @@ public:
     explicit RegistryStore(std::filesystem::path folder);
 
     Result<std::unique_ptr<RegistryKey>> open_key(Hive hive, std::string_view path) override;
-    Result<void> create_key(Hive hive, std::string_view path) override;
-    Result<void> set_value(Hive hive, std::string_view path, std::string_view name, RegistryValue value) override;
+    Result<void> set_values(Hive hive, std::string_view path, std::span<NamedValue const> values) override;
 
     struct KeyNode {
         std::string name;
