@@ -68,6 +68,24 @@ TEST(CatalogueHives, ScanOfHiveFiles)
                       "The system cannot find the file specified. (os error 2)");
 }
 
+// Within a view the entry Windows enumerates first keeps the name: "Editor2" before "_Editor", since
+// the registry orders subkeys by their upper-case form ("E" < "_").
+TEST(CatalogueHives, DuplicateNameKeepsTheFirstInTheRegistrysOrder)
+{
+    TempFolder dir;
+    write_hives(dir / "registry",
+        {
+            { native + "\\_Editor", { { "DisplayName", platform::string_value("Editor") } } },
+            { native + "\\Editor2", { { "DisplayName", platform::string_value("editor") } } },
+        },
+        {});
+    platform::RegistryStore store(dir / "registry");
+    auto apps = get_installed_apps(store, [](auto, auto, auto) { });
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(apps[0].key, "Editor2");
+    EXPECT_EQ(apps[0].name, "editor");
+}
+
 // The whole commands through the dispatcher, on the process's registry and log.
 TEST(CatalogueHives, CommandsThroughDispatcher)
 {

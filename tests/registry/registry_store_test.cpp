@@ -77,6 +77,23 @@ TEST(RegistryStore, OpensKeysAndValuesWithoutRegardToCase)
     EXPECT_FALSE(store.open_key(Hive::CurrentUser, "SOFTWARE")) << "the other hive has its own file";
 }
 
+// Windows lists subkeys by the upper-case form of their UTF-16 units: the signs between "Z" and "a"
+// come after the letters, a character beyond U+FFFF (surrogates D800-DFFF) before U+FF21.
+TEST(RegistryStore, ListsSubkeysInTheRegistrysOrder)
+{
+    ScratchFolder scratch;
+    std::string text(header);
+    for (char const* name : { "`q", "_Tool", "^z", "]y", "[x", "Beta", "\xef\xbc\xa1", "\xf0\x90\x90\xa8", "\xc3\xa9", "alpha", "\xc3\x9f", "SS" })
+        text += "[HKEY_LOCAL_MACHINE\\Uninstall\\" + std::string(name) + "]\r\n";
+    write_file(scratch / "HKEY_LOCAL_MACHINE.reg", text);
+    RegistryStore store(scratch.path());
+    auto key = store.open_key(Hive::LocalMachine, "Uninstall");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(subkeys_of(**key),
+        (std::vector<std::string> { "alpha", "Beta", "SS", "[x", "]y", "^z", "_Tool", "`q", "\xc3\xa9", "\xc3\x9f", "\xf0\x90\x90\xa8", "\xef\xbc\xa1" }))
+        << "ss and its sharp s are two names, as the registry's upper case keeps them apart";
+}
+
 TEST(RegistryStore, WritesPersistAndAreReadByAnotherStore)
 {
     ScratchFolder scratch;

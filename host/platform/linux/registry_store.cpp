@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/os_error.h"
 #include "platform/registry_value.h"
+#include "text/utf16.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +11,8 @@
 #include <iostream>
 #include <iterator>
 #include <sys/stat.h>
-#include <unicode/unistr.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace vantrel::platform {
 
@@ -45,11 +47,20 @@ Error registry_error(int code)
     return Error { code, std::string(text) + " (os error " + std::to_string(code) + ")" };
 }
 
-std::string fold(std::string_view name)
+// Names compare as the registry compares them: each UTF-16 unit in its upper-case form, then unit by
+// unit. Subkeys are listed in this order, so "_" sorts after the letters ("Z" < "_" < "a"), and two
+// names are one key exactly when their keys are equal.
+std::u16string name_key(std::string_view name)
 {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size()))).foldCase().toUTF8String(out);
-    return out;
+    auto units = utf8_to_utf16(name);
+    for (auto& unit : units) {
+        if (U16_IS_SURROGATE(unit))
+            continue;
+        UChar32 upper = u_toupper(unit);
+        if (upper <= 0xFFFF)
+            unit = static_cast<char16_t>(upper);
+    }
+    return units;
 }
 
 // A line break or zero cannot be written into a hive file's lines.
@@ -79,7 +90,7 @@ KeyNode* find_node(KeyNode& root, std::string_view path)
 {
     KeyNode* node = &root;
     for (auto const& part : split_path(path)) {
-        auto it = node->subkeys.find(fold(part));
+        auto it = node->subkeys.find(name_key(part));
         if (it == node->subkeys.end())
             return nullptr;
         node = &it->second;
@@ -91,7 +102,7 @@ KeyNode& make_node(KeyNode& root, std::string_view path)
 {
     KeyNode* node = &root;
     for (auto const& part : split_path(path)) {
-        auto [it, added] = node->subkeys.try_emplace(fold(part));
+        auto [it, added] = node->subkeys.try_emplace(name_key(part));
         if (added)
             it->second.name = part;
         node = &it->second;
@@ -101,9 +112,9 @@ KeyNode& make_node(KeyNode& root, std::string_view path)
 
 std::optional<std::size_t> value_index(std::vector<HiveValue> const& values, std::string_view name)
 {
-    auto folded = fold(name);
+    auto key = name_key(name);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (fold(values[i].name) == folded)
+        if (name_key(values[i].name) == key)
             return i;
     }
     return std::nullopt;
@@ -132,7 +143,7 @@ void flatten(KeyNode const& node, std::string const& path, std::vector<HiveKey>&
 {
     if (!path.empty() || !node.values.empty())
         out.push_back(HiveKey { path, node.values });
-    for (auto const& [folded, child] : node.subkeys)
+    for (auto const& [key, child] : node.subkeys)
         flatten(child, path.empty() ? child.name : path + "\\" + child.name, out);
 }
 
@@ -141,7 +152,7 @@ public:
     explicit SnapshotKey(KeyNode const& node)
         : m_values(node.values)
     {
-        for (auto const& [folded, child] : node.subkeys)
+        for (auto const& [key, child] : node.subkeys)
             m_subkeys.push_back(child.name);
     }
 

@@ -31,7 +31,7 @@ public:
     struct KeyNode {
         std::string name;
         std::vector<HiveValue> values;
-        std::map<std::string, KeyNode> subkeys; // by folded name: a stable, case-insensitive order
+        std::map<std::u16string, KeyNode> subkeys; // by name key: the order Windows lists them in
     };
 
 private:
