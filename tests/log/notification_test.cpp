@@ -7,6 +7,7 @@
 #include <csignal>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 using namespace vantrel::test_files;
 
@@ -46,7 +47,8 @@ private:
     std::string m_address;
 };
 
-// A private session bus, an X display for dunst, and dunst serving notifications on that bus.
+// A private session bus, an X display for dunst, and dunst serving notifications on that bus once a
+// test starts it with its configuration.
 class NotificationService : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,7 +64,15 @@ protected:
         m_display = ":" + std::string(number, static_cast<std::size_t>(got - (number[got - 1] == '\n')));
 
         ASSERT_TRUE(m_bus.up()) << "dbus-daemon did not start";
+    }
 
+    // Without a configuration of its own, dunst takes the system's, which reads markup.
+    void start_dunst(std::optional<std::string> const& dunstrc = std::nullopt)
+    {
+        if (dunstrc) {
+            std::filesystem::create_directories(m_home / "dunst");
+            write_file(m_home / "dunst" / "dunstrc", *dunstrc);
+        }
         m_dunst = start_program({ "dunst" }, inherited_environment({ "DISPLAY=" + m_display, bus_env(), "HOME=" + m_home.path().string(), "XDG_CONFIG_HOME=" + m_home.path().string() }));
         ASSERT_GT(m_dunst, 0);
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -107,6 +117,7 @@ protected:
 
 TEST_F(NotificationService, ShowsUnderTheSenderNameWithTheBodyAsPlainText)
 {
+    ASSERT_NO_FATAL_FAILURE(start_dunst());
     auto shown = run_program({ VANTREL_NOTIFY_PROBE, "Launch Failed", "Editor: <b>x</b> & y" }, inherited_environment({ bus_env() }));
     ASSERT_EQ(shown.exit_code(), 0);
     auto listed = history();
@@ -117,8 +128,20 @@ TEST_F(NotificationService, ShowsUnderTheSenderNameWithTheBodyAsPlainText)
     EXPECT_EQ(notification["body"]["data"], "Editor: &lt;b&gt;x&lt;/b&gt; &amp; y") << "escaped, so a markup-reading service shows it literally";
 }
 
+// Told not to read markup, dunst leaves "body-markup" out of its capabilities and shows the body as
+// it arrives: escaping would put the entities on the screen.
+TEST_F(NotificationService, AServiceWithoutBodyMarkupGetsTheTextAsItIs)
+{
+    ASSERT_NO_FATAL_FAILURE(start_dunst("[global]\n    markup = no\n"));
+    ASSERT_EQ(run_program({ VANTREL_NOTIFY_PROBE, "Launch Failed", "Editor: <b>x</b> & y" }, inherited_environment({ bus_env() })).exit_code(), 0);
+    auto listed = history();
+    ASSERT_EQ(listed.size(), 1u) << listed.dump();
+    EXPECT_EQ(listed[0]["body"]["data"], "Editor: <b>x</b> & y");
+}
+
 TEST_F(NotificationService, QueuedNotificationsAreShownInCallOrder)
 {
+    ASSERT_NO_FATAL_FAILURE(start_dunst());
     auto queued = run_program({ VANTREL_NOTIFY_PROBE, "--queued", "Open Folder Failed", "No installation directory specified.", "Launch Failed",
                                   "Editor: Could not find application executable. Please try opening the folder directly." },
         inherited_environment({ bus_env() }));
@@ -130,29 +153,74 @@ TEST_F(NotificationService, QueuedNotificationsAreShownInCallOrder)
     EXPECT_EQ(listed[0]["summary"]["data"], "Launch Failed");
 }
 
+// The service of notification_service.py on a private bus: hung, or answering with these
+// capabilities. Its marker file lists the calls it took.
+class FakeService {
+public:
+    explicit FakeService(std::string const& mode)
+    {
+        if (!m_bus.up())
+            return;
+        m_service = start_program({ "/usr/bin/python3", VANTREL_NOTIFICATION_SERVICE, m_bus.address(), marker().string(), mode }, inherited_environment());
+        for (int attempt = 0; attempt < 100 && m_service > 0 && calls().find("ready") == std::string::npos; ++attempt)
+            ::usleep(50'000);
+    }
+    ~FakeService()
+    {
+        if (m_service > 0) {
+            ::kill(m_service, SIGTERM);
+            ::waitpid(m_service, nullptr, 0);
+        }
+    }
+    FakeService(FakeService const&) = delete;
+    FakeService& operator=(FakeService const&) = delete;
+
+    bool up() { return calls().find("ready") != std::string::npos; }
+    std::string env() const { return m_bus.env(); }
+    std::string calls() const { return read_file(marker()); }
+
+private:
+    std::filesystem::path marker() const { return m_scratch / "calls"; }
+
+    ScratchFolder m_scratch;
+    PrivateBus m_bus;
+    pid_t m_service = -1;
+};
+
 // A service that takes the call and never answers holds a direct call for 25 s; a queued one never.
 TEST(Notification, HungServiceNeverHoldsTheCaller)
 {
-    ScratchFolder scratch;
-    PrivateBus bus;
-    ASSERT_TRUE(bus.up());
-    auto marker = scratch / "service";
-    pid_t service = start_program({ "/usr/bin/python3", VANTREL_HUNG_SERVICE, bus.address(), marker.string() }, inherited_environment());
-    ASSERT_GT(service, 0);
-    for (int attempt = 0; attempt < 100 && read_file(marker).find("ready") == std::string::npos; ++attempt)
-        ::usleep(50'000);
-    ASSERT_NE(read_file(marker).find("ready"), std::string::npos) << "the hung service did not come up";
+    FakeService service("hung");
+    ASSERT_TRUE(service.up()) << "the hung service did not come up";
 
     auto started = std::chrono::steady_clock::now();
-    auto queued = run_program({ VANTREL_NOTIFY_PROBE, "--queued", "Launch Failed", "x" }, inherited_environment({ bus.env() }));
+    auto queued = run_program({ VANTREL_NOTIFY_PROBE, "--queued", "Launch Failed", "x" }, inherited_environment({ service.env() }));
     auto waited = std::chrono::steady_clock::now() - started;
-    ::kill(service, SIGTERM);
-    ::waitpid(service, nullptr, 0);
 
     EXPECT_EQ(queued.exit_code(), 0);
     EXPECT_EQ(queued.output, "returned\n");
-    EXPECT_NE(read_file(marker), "ready\n") << "a call reached the service, which held it";
+    EXPECT_NE(service.calls(), "ready\n") << "a call reached the service, which held it";
     EXPECT_LT(waited, std::chrono::seconds(20)) << "the caller waited for the hung service";
+}
+
+// The capabilities are asked for once, not before every notification.
+TEST(Notification, CapabilitiesAreAskedOnce)
+{
+    FakeService service("body,actions");
+    ASSERT_TRUE(service.up()) << "the service did not come up";
+    auto queued = run_program({ VANTREL_NOTIFY_PROBE, "--queued", "Launch Failed", "a & b", "Open Folder Failed", "<i>c</i>" },
+        inherited_environment({ service.env() }));
+    ASSERT_EQ(queued.exit_code(), 0);
+    std::istringstream calls(service.calls());
+    std::size_t asked = 0;
+    std::vector<std::string> bodies;
+    for (std::string line; std::getline(calls, line);) {
+        asked += line == "GetCapabilities";
+        if (line.starts_with("Notify "))
+            bodies.push_back(line.substr(7));
+    }
+    EXPECT_EQ(asked, 1u) << service.calls();
+    EXPECT_EQ(bodies, (std::vector<std::string> { "a & b", "<i>c</i>" })) << "a service without body markup gets the text as it is";
 }
 
 TEST(Notification, WithoutAServiceNothingFails)

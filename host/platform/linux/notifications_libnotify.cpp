@@ -1,6 +1,10 @@
 #include "platform/notifications.h"
 
+#include <gio/gio.h>
 #include <libnotify/notify.h>
+
+#include <mutex>
+#include <optional>
 
 namespace vantrel::platform {
 
@@ -17,14 +21,58 @@ std::string escape_markup(std::string const& text)
     return out;
 }
 
+// Whether the service reads bodies as markup, by its "body-markup" capability; nothing when it
+// could not be asked (no bus, no service, no answer).
+std::optional<bool> ask_body_markup()
+{
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_error_free(error);
+        return std::nullopt;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+        "org.freedesktop.Notifications", "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    g_object_unref(bus);
+    if (!reply) {
+        g_error_free(error);
+        return std::nullopt;
+    }
+    GVariantIter* capabilities = nullptr;
+    g_variant_get(reply, "(as)", &capabilities);
+    bool markup = false;
+    gchar const* capability = nullptr;
+    while (g_variant_iter_next(capabilities, "&s", &capability))
+        markup = markup || g_str_equal(capability, "body-markup");
+    g_variant_iter_free(capabilities);
+    g_variant_unref(reply);
+    return markup;
+}
+
+// Asked once: a service's capabilities stay as they are while it runs. A failed ask is no answer,
+// and the next notification asks again.
+std::optional<bool> service_reads_markup()
+{
+    static std::mutex mutex;
+    static std::optional<bool> known;
+    std::lock_guard lock(mutex);
+    if (!known)
+        known = ask_body_markup();
+    return known;
+}
+
 }
 
 bool show_notification(std::string const& title, std::string const& body)
 {
     if (!notify_is_initted() && !notify_init(sender_name))
         return false;
-    // Notification services may read the body as markup; escaped, it shows literally.
-    NotifyNotification* notification = notify_notification_new(title.c_str(), escape_markup(body).c_str(), nullptr);
+    auto markup = service_reads_markup();
+    if (!markup)
+        return false;
+    // A service that reads markup shows an escaped body literally; any other shows the text as it is.
+    auto shown_body = *markup ? escape_markup(body) : body;
+    NotifyNotification* notification = notify_notification_new(title.c_str(), shown_body.c_str(), nullptr);
     notify_notification_set_app_name(notification, sender_name);
     notify_notification_set_timeout(notification, short_duration_ms);
     notify_notification_set_hint(notification, "suppress-sound", g_variant_new_boolean(TRUE));

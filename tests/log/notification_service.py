@@ -1,7 +1,10 @@
-"""A notification service that takes every call and never answers it, as a hung daemon does.
+"""A notification service on a private bus.
 
-Usage: hung_notification_service.py BUS_ADDRESS MARKER_FILE
-Writes "ready" to MARKER_FILE once it owns the name, then the name of each call it holds."""
+Usage: notification_service.py BUS_ADDRESS MARKER_FILE (hung | CAPABILITY,CAPABILITY...)
+"hung" takes every call and never answers it, as a hung daemon does. Otherwise it answers
+GetCapabilities with the capabilities given and takes every notification.
+Writes "ready" to MARKER_FILE once it owns the name, then a line per call: the method's name, and
+for Notify a blank and the body."""
 import sys
 
 from gi.repository import Gio, GLib
@@ -22,14 +25,23 @@ INTERFACE = """
 </node>
 """
 
-address, marker = sys.argv[1], sys.argv[2]
+address, marker, mode = sys.argv[1], sys.argv[2], sys.argv[3]
 held = []
+shown = []
 
 
 def on_call(connection, sender, path, interface, method, parameters, invocation):
-    held.append(invocation)
     with open(marker, "a") as out:
-        out.write(method + "\n")
+        out.write(method + (" " + parameters[4] if method == "Notify" else "") + "\n")
+    if mode == "hung":
+        held.append(invocation)
+    elif method == "GetCapabilities":
+        invocation.return_value(GLib.Variant("(as)", (mode.split(","),)))
+    elif method == "GetServerInformation":
+        invocation.return_value(GLib.Variant("(ssss)", ("fake", "vantrel tests", "1", "1.2")))
+    else:
+        shown.append(parameters)
+        invocation.return_value(GLib.Variant("(u)", (len(shown),)))
 
 
 connection = Gio.DBusConnection.new_for_address_sync(
