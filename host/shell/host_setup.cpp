@@ -15,7 +15,8 @@ void run_windowless_setup(HostState& state, AppIdentity const& identity)
     init_logger(local ? *local / identity.identifier / "logs" / "app.log" : std::filesystem::path("app.log"));
 
     auto roaming = platform::roaming_app_data_folder();
-    auto store = load_analytics(roaming ? *roaming / identity.identifier / "analytics.json" : std::filesystem::path("analytics.json"));
+    auto store = load_analytics(roaming ? *roaming / identity.identifier / "analytics.json" : std::filesystem::path("analytics.json"),
+        [](std::string const& message) { write_log("WARNING", "save_analytics", message); });
     // A store registered already stays.
     if (!state.analytics_manager)
         state.analytics_manager = std::move(store);

@@ -1,15 +1,17 @@
 #include "usage/analytics_manager.h"
 
 #include "platform/atomic_file.h"
-
-#include <fstream>
-#include <iterator>
+#include "platform/file_system.h"
+#include "platform/rename_aside.h"
+#include "platform/whole_file.h"
 
 namespace vantrel {
 
-AnalyticsManager::AnalyticsManager(std::filesystem::path path, AnalyticsMap records)
+AnalyticsManager::AnalyticsManager(std::filesystem::path path, AnalyticsMap records, UnreadableFile unreadable, UsageWarning warn)
     : m_path(std::move(path))
     , m_records(std::move(records))
+    , m_unreadable(unreadable)
+    , m_warn(std::move(warn))
 {
 }
 
@@ -44,34 +46,59 @@ AnalyticsMap AnalyticsManager::records() const
     return m_records;
 }
 
-void AnalyticsManager::save() const
+bool AnalyticsManager::keep_unreadable_file_aside(std::optional<std::string>& warning) const
 {
-    std::lock_guard lock(m_mutex);
-    if (m_poisoned)
-        return;
-    try {
-        std::error_code ignored;
-        if (m_path.has_parent_path())
-            std::filesystem::create_directories(m_path.parent_path(), ignored);
-        // A whole new file renamed over the old one: a crash or a full disk mid-write loses nothing.
-        (void)platform::write_file_atomically(m_path, format_analytics_file(m_records));
-    } catch (...) {
-        // Like a failed write, dropped; the records are no longer trusted.
-        m_poisoned = true;
+    if (m_unreadable == UnreadableFile::No)
+        return true;
+    // Gone since the load: nothing is left to keep.
+    if (platform::path_kind(m_path.string()) == platform::PathKind::Missing) {
+        m_unreadable = UnreadableFile::No;
+        return true;
     }
+    auto aside = platform::rename_aside(m_path, ".unreadable");
+    if (!aside) {
+        if (!m_told_not_kept)
+            warning = "Could not read " + m_path.string() + " nor keep it aside (" + aside.error().message + "); usage is not saved over it";
+        m_told_not_kept = true;
+        return false;
+    }
+    m_unreadable = UnreadableFile::No;
+    warning = "Could not read " + m_path.string() + "; kept it as " + aside->string() + " and saved the usage records anew";
+    return true;
 }
 
-std::shared_ptr<AnalyticsManager> load_analytics(std::filesystem::path path)
+void AnalyticsManager::save() const
 {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    std::optional<std::string> warning;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_poisoned)
+            return;
+        try {
+            std::error_code ignored;
+            if (m_path.has_parent_path())
+                std::filesystem::create_directories(m_path.parent_path(), ignored);
+            // A whole new file renamed over the old one: a crash or a full disk mid-write loses nothing.
+            if (keep_unreadable_file_aside(warning))
+                (void)platform::write_file_atomically(m_path, format_analytics_file(m_records));
+        } catch (...) {
+            // Like a failed write, dropped; the records are no longer trusted.
+            m_poisoned = true;
+        }
+    }
+    if (warning && m_warn)
+        m_warn(*warning);
+}
+
+std::shared_ptr<AnalyticsManager> load_analytics(std::filesystem::path path, UsageWarning warn)
+{
+    auto text = platform::read_whole_file(path);
+    if (text && !*text)
         return std::make_shared<AnalyticsManager>(std::move(path));
-    std::ifstream file(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || !file.is_open())
-        return std::make_shared<AnalyticsManager>(std::move(path));
-    auto records = parse_analytics_file(text);
-    return std::make_shared<AnalyticsManager>(std::move(path), records ? std::move(*records) : AnalyticsMap {});
+    auto records = text ? parse_analytics_file(**text) : std::nullopt;
+    if (!records)
+        return std::make_shared<AnalyticsManager>(std::move(path), AnalyticsMap {}, UnreadableFile::KeepAside, std::move(warn));
+    return std::make_shared<AnalyticsManager>(std::move(path), std::move(*records));
 }
 
 void save_analytics(AnalyticsManager const& store)

@@ -6,15 +6,27 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace vantrel {
+
+// Where the store reports what it did with a file it could not read, in a log line's words.
+using UsageWarning = std::function<void(std::string const& message)>;
+
+// Whether the file at the store's path could not be read and must be kept before a save replaces it.
+enum class UnreadableFile {
+    No,
+    KeepAside,
+};
 
 // The usage store: the records by App key, guarded by one mutex, and the file they are saved to.
 // A change that throws while it holds the mutex poisons the store for good: reads then answer
 // defaults, and changes and saves are skipped, without a report.
 class AnalyticsManager {
 public:
-    explicit AnalyticsManager(std::filesystem::path path, AnalyticsMap records = {});
+    explicit AnalyticsManager(std::filesystem::path path, AnalyticsMap records = {}, UnreadableFile unreadable = UnreadableFile::No,
+        UsageWarning warn = {});
 
     std::filesystem::path const& path() const { return m_path; }
 
@@ -29,18 +41,27 @@ public:
     // A copy of every record; empty when the store is poisoned.
     AnalyticsMap records() const;
 
-    // Writes every record to the file, replacing it whole; failures are dropped.
+    // Writes every record to the file, replacing it whole; failures are dropped. A file that could
+    // not be read at load is first renamed to "<name>.unreadable" (or "-2", "-3" … after it) and a
+    // warning names both; while that rename fails, nothing is saved over it.
     void save() const;
 
 private:
+    // False when the unreadable file is still at the path.
+    bool keep_unreadable_file_aside(std::optional<std::string>& warning) const;
+
     std::filesystem::path m_path;
     mutable std::mutex m_mutex;
     mutable bool m_poisoned = false;
     AnalyticsMap m_records;
+    mutable UnreadableFile m_unreadable;
+    mutable bool m_told_not_kept = false;
+    UsageWarning m_warn;
 };
 
 // The store of the file at `path`: its records, or none when the file is missing or breaks any rule.
-std::shared_ptr<AnalyticsManager> load_analytics(std::filesystem::path path);
+// A file that exists but cannot be read is kept aside at the first save, with a warning to `warn`.
+std::shared_ptr<AnalyticsManager> load_analytics(std::filesystem::path path, UsageWarning warn = {});
 
 void save_analytics(AnalyticsManager const& store);
 

@@ -46,6 +46,20 @@ private:
     std::size_t m_position = 0;
 };
 
+constexpr std::uint32_t nanoseconds_per_second = 1'000'000'000;
+constexpr std::int64_t first_second = days_from_civil(0, 1, 1) * 86400;
+constexpr std::int64_t last_second = days_from_civil(9999, 12, 31) * 86400 + 86399;
+
+// Minutes east of UTC that put the moment's clock inside the four-digit years; 0 when it is there.
+std::int64_t offset_into_range(std::int64_t seconds)
+{
+    if (seconds < first_second)
+        return (first_second - seconds + 59) / 60;
+    if (seconds > last_second)
+        return -((seconds - last_second + 59) / 60);
+    return 0;
+}
+
 }
 
 UtcTime UtcTime::from(std::chrono::system_clock::time_point moment)
@@ -57,20 +71,28 @@ UtcTime UtcTime::from(std::chrono::system_clock::time_point moment)
 
 std::string format_utc_time(UtcTime time)
 {
-    auto civil = civil_from_unix(time.seconds, 0);
+    auto offset_minutes = offset_into_range(time.seconds);
+    bool leap = time.nanosecond >= nanoseconds_per_second;
+    auto ns = leap ? time.nanosecond - nanoseconds_per_second : time.nanosecond;
+    auto civil = civil_from_unix(time.seconds + offset_minutes * 60, 0);
     char buffer[64];
     int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", civil.year, civil.month, civil.day, civil.hour,
-        civil.minute, civil.second);
+        civil.minute, leap ? 60 : civil.second);
     std::string text(buffer, static_cast<std::size_t>(length));
-    auto ns = time.nanosecond;
-    if (ns % 1'000'000'000u == 0)
-        std::snprintf(buffer, sizeof buffer, "Z");
+    if (ns == 0)
+        buffer[0] = '\0';
     else if (ns % 1'000'000u == 0)
-        std::snprintf(buffer, sizeof buffer, ".%03uZ", ns / 1'000'000u);
+        std::snprintf(buffer, sizeof buffer, ".%03u", ns / 1'000'000u);
     else if (ns % 1'000u == 0)
-        std::snprintf(buffer, sizeof buffer, ".%06uZ", ns / 1'000u);
+        std::snprintf(buffer, sizeof buffer, ".%06u", ns / 1'000u);
     else
-        std::snprintf(buffer, sizeof buffer, ".%09uZ", ns);
+        std::snprintf(buffer, sizeof buffer, ".%09u", ns);
+    text += buffer;
+    if (offset_minutes == 0)
+        return text + "Z";
+    auto magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+    std::snprintf(buffer, sizeof buffer, "%c%02lld:%02lld", offset_minutes < 0 ? '-' : '+', static_cast<long long>(magnitude / 60),
+        static_cast<long long>(magnitude % 60));
     return text + buffer;
 }
 
@@ -93,8 +115,10 @@ std::optional<UtcTime> parse_rfc3339(std::string_view text)
     if (!minute || *minute > 59 || !reader.take(':'))
         return std::nullopt;
     auto second = reader.digits(2);
-    if (!second || *second > 59)
+    if (!second || *second > 60)
         return std::nullopt;
+    // RFC 3339 allows a leap second in any minute, since which minutes get one is only known later.
+    bool leap = *second == 60;
 
     std::uint32_t nanosecond = 0;
     if (reader.take('.')) {
@@ -126,8 +150,8 @@ std::optional<UtcTime> parse_rfc3339(std::string_view text)
     if (!reader.at_end())
         return std::nullopt;
 
-    auto local_seconds = days_from_civil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + *second;
-    return UtcTime { local_seconds - offset_seconds, nanosecond };
+    auto local_seconds = days_from_civil(*year, *month, *day) * 86400 + *hour * 3600 + *minute * 60 + (leap ? 59 : *second);
+    return UtcTime { local_seconds - offset_seconds, leap ? nanosecond + nanoseconds_per_second : nanosecond };
 }
 
 }

@@ -1,5 +1,7 @@
 #include "fake_shell_app.h"
+#include "shell/host_setup.h"
 #include "shell/setup.h"
+#include "usage/analytics_manager.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +23,9 @@ protected:
             setenv(name, (m_profile / name).c_str(), 1);
     }
 
+    test_files::ScratchFolder m_profile;
     HostState state;
     Manifest manifest = build_manifest();
-
-private:
-    test_files::ScratchFolder m_profile;
 };
 
 }
@@ -91,4 +91,20 @@ TEST_F(SetupTest, LauncherAndHotKeyFailuresAreIgnored)
     app.refuse_hot_key = true;
     EXPECT_TRUE(setup(app, state, manifest));
     EXPECT_EQ(app.hot_keys.size(), 1u);
+}
+
+TEST_F(SetupTest, UnreadableUsageFileIsKeptAsideWithAWarningInTheLog)
+{
+    auto folder = m_profile / "APPDATA" / manifest.identity.identifier;
+    std::filesystem::create_directories(folder);
+    test_files::write_file(folder / "analytics.json", "{\"Editor\": [1, null");
+    run_windowless_setup(state, manifest.identity);
+    state.analytics_manager->update("Editor", [](AppAnalytics& record) { ++record.launch_count; });
+    save_analytics(*state.analytics_manager);
+
+    EXPECT_EQ(test_files::read_file(folder / "analytics.json.unreadable"), "{\"Editor\": [1, null");
+    auto log = test_files::read_file(m_profile / "LOCALAPPDATA" / manifest.identity.identifier / "logs" / "app.log");
+    auto line = "] [WARNING] [save_analytics]: Could not read " + (folder / "analytics.json").string() + "; kept it as "
+        + (folder / "analytics.json.unreadable").string() + " and saved the usage records anew\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <random>
 
 using namespace vantrel;
@@ -134,6 +137,136 @@ TEST(AnalyticsFile, WhatIsWrittenReadsBackTheSame)
         }
         SCOPED_TRACE(format_analytics_file(records));
         EXPECT_EQ(parse_analytics_file(format_analytics_file(records)), records);
+    }
+}
+
+// Texts from the whole of what the loader accepts, edges weighted up: blanks, both record forms,
+// members in any order, extra members, escapes, repeated App keys, and times at the ends of the
+// four-digit years, with leap seconds, long fractions and any offset.
+class AcceptedFile {
+public:
+    explicit AcceptedFile(std::uint64_t seed) : m_random(seed) { }
+
+    std::string text()
+    {
+        std::string out = blanks() + "{";
+        for (auto count = pick(5); count > 0; --count)
+            out += blanks() + key() + blanks() + ":" + blanks() + record() + blanks() + (count > 1 ? "," : "");
+        return out + "}" + blanks();
+    }
+
+private:
+    std::uint64_t pick(std::uint64_t below) { return m_random() % below; }
+    bool chance(int in) { return pick(static_cast<std::uint64_t>(in)) == 0; }
+
+    std::string blanks()
+    {
+        static char const* const all[] = { "", "", " ", "\t", "\r\n", "\n  " };
+        return all[pick(6)];
+    }
+
+    std::string key()
+    {
+        static char const* const pieces[] = { "a", "Z", "\\\"", "\\\\", "\\n", "\\/", "\\u00e9", "\\ud83d\\ude00", "\xc3\xa9", "\\u0000" };
+        std::string out = "\"";
+        for (auto length = pick(4); length > 0; --length)
+            out += pieces[pick(10)];
+        return out + "\"";
+    }
+
+    std::string number(std::uint64_t max)
+    {
+        switch (pick(5)) {
+        case 0:
+            return chance(2) ? "0" : "-0";
+        case 1:
+            return std::to_string(max);
+        case 2:
+            return "1";
+        default:
+            return std::to_string(max == UINT64_MAX ? m_random() : pick(max + 1));
+        }
+    }
+
+    std::string two(int number)
+    {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "%02d", number);
+        return buffer;
+    }
+
+    int edge_or_any(int low, int high) { return chance(3) ? (chance(2) ? low : high) : low + static_cast<int>(pick(static_cast<std::uint64_t>(high - low + 1))); }
+
+    std::string time()
+    {
+        // The first and the last day of the range, where an offset can take the UTC clock outside it.
+        bool end_day = chance(6);
+        int year = end_day ? (chance(2) ? 0 : 9999) : edge_or_any(0, 9999);
+        int month = end_day ? (year ? 12 : 1) : edge_or_any(1, 12);
+        int day = end_day ? (year ? 31 : 1) : edge_or_any(1, days_in_month(year, month));
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+        std::string out = std::string(date) + (chance(4) ? "t" : "T") + two(edge_or_any(0, 23)) + ":" + two(edge_or_any(0, 59)) + ":" + two(edge_or_any(0, 60));
+        if (chance(2)) {
+            out += ".";
+            for (auto digits = 1 + pick(12); digits > 0; --digits)
+                out += static_cast<char>('0' + pick(10));
+        }
+        if (chance(3))
+            return out + (chance(2) ? "Z" : "z");
+        return out + (chance(2) ? "+" : "-") + two(edge_or_any(0, 23)) + ":" + two(edge_or_any(0, 59));
+    }
+
+    std::string last_launched() { return chance(3) ? "null" : "\"" + time() + "\""; }
+
+    // Any JSON value; repeated names inside it are not the record's business.
+    std::string any_value(int depth = 0)
+    {
+        switch (pick(depth > 1 ? 4 : 6)) {
+        case 0:
+            return "true";
+        case 1:
+            return "-1.5e3";
+        case 2:
+            return "\"x\\\"\"";
+        case 3:
+            return "null";
+        case 4:
+            return "[" + any_value(depth + 1) + "," + any_value(depth + 1) + "]";
+        default:
+            return "{\"z\":" + any_value(depth + 1) + ",\"z\":" + any_value(depth + 1) + "}";
+        }
+    }
+
+    std::string record()
+    {
+        if (chance(3))
+            return "[" + blanks() + number(UINT32_MAX) + "," + blanks() + last_launched() + "," + number(UINT64_MAX) + blanks() + "]";
+        std::vector<std::string> members { "\"launch_count\":" + number(UINT32_MAX), "\"total_playtime_secs\":" + blanks() + number(UINT64_MAX) };
+        if (!chance(3))
+            members.push_back("\"last_launched\"" + blanks() + ":" + last_launched());
+        static char const* const extra_names[] = { "\"x\"", "\"Launch_count\"", "\"last_launched \"", "\"\"" };
+        for (std::size_t i = 0, extras = pick(3); i < extras; ++i)
+            members.push_back(std::string(extra_names[(i + pick(2) * 2) % 4]) + ":" + any_value());
+        std::shuffle(members.begin(), members.end(), m_random);
+        std::string out = "{";
+        for (std::size_t i = 0; i < members.size(); ++i)
+            out += (i ? "," : "") + blanks() + members[i];
+        return out + blanks() + "}";
+    }
+
+    std::mt19937_64 m_random;
+};
+
+TEST(AnalyticsFile, EveryAcceptedFileIsSavedInAFormItAcceptsAgain)
+{
+    for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+        auto text = AcceptedFile(seed).text();
+        SCOPED_TRACE(text);
+        auto loaded = parse_analytics_file(text);
+        ASSERT_TRUE(loaded) << "the generator makes only files the loader takes";
+        auto saved = format_analytics_file(*loaded);
+        EXPECT_EQ(parse_analytics_file(saved), loaded) << saved;
     }
 }
 

@@ -41,20 +41,65 @@ TEST(UsageStore, MissingFileIsAnEmptyStoreAndNoFileUntilTheFirstSave)
     EXPECT_EQ(load_analytics(path)->records(), store->records());
 }
 
-TEST(UsageStore, CorruptFileStaysUntilTheNextSaveReplacesIt)
+// Records a person could still recover from a file the loader refuses are never saved over: the
+// file stays until the first save, which renames it aside first and says so.
+TEST(UsageStore, UnreadableFileIsKeptAsideBeforeTheFirstSave)
 {
     for (std::string text : { "[1,2,3]", "{\"Editor\":{\"launch_count\":1}}", "{} trailing", "\xff\xfe", "" }) {
         SCOPED_TRACE(text);
         ScratchFolder scratch;
         auto path = scratch / "analytics.json";
         write_file(path, text);
-        auto store = load_analytics(path);
+        std::vector<std::string> warnings;
+        auto store = load_analytics(path, [&](std::string const& message) { warnings.push_back(message); });
         EXPECT_TRUE(store->records().empty());
-        EXPECT_EQ(read_file(path), text);
+        EXPECT_EQ(read_file(path), text) << "untouched until a save";
         count_launch(*store, "Editor");
         save_analytics(*store);
+        save_analytics(*store);
         EXPECT_EQ(read_file(path), one_launch);
+        EXPECT_EQ(read_file(scratch / "analytics.json.unreadable"), text);
+        EXPECT_EQ(warnings, std::vector<std::string> { "Could not read " + path.string() + "; kept it as " + path.string()
+                                                       + ".unreadable and saved the usage records anew" });
     }
+}
+
+TEST(UsageStore, AKeptFileIsNeverReplacedByTheNextOne)
+{
+    ScratchFolder scratch;
+    auto path = scratch / "analytics.json";
+    write_file(scratch / "analytics.json.unreadable", "first");
+    write_file(scratch / "analytics.json.unreadable-2", "second");
+    write_file(path, "third");
+    auto store = load_analytics(path);
+    count_launch(*store, "Editor");
+    save_analytics(*store);
+    EXPECT_EQ(read_file(scratch / "analytics.json.unreadable"), "first");
+    EXPECT_EQ(read_file(scratch / "analytics.json.unreadable-2"), "second");
+    EXPECT_EQ(read_file(scratch / "analytics.json.unreadable-3"), "third");
+    EXPECT_EQ(read_file(path), one_launch);
+}
+
+TEST(UsageStore, AFileThatCannotBeKeptAsideIsNotSavedOver)
+{
+    ScratchFolder scratch;
+    auto path = scratch / "analytics.json";
+    write_file(path, "{broken");
+    ::chmod(path.c_str(), 0666);
+    ::chmod(scratch.path().c_str(), 0555);
+    int outcome = run_unprivileged([&] {
+        std::vector<std::string> warnings;
+        auto store = load_analytics(path, [&](std::string const& message) { warnings.push_back(message); });
+        count_launch(*store, "Editor");
+        save_analytics(*store);
+        save_analytics(*store);
+        if (warnings.size() != 1 || warnings[0] != "Could not read " + path.string() + " nor keep it aside (Permission denied (os error 13)); usage is not saved over it")
+            return 1;
+        return analytics_for(*store, "Editor").launch_count == 1 ? 0 : 2;
+    });
+    ::chmod(scratch.path().c_str(), 0700);
+    EXPECT_EQ(outcome, 0) << "1: not the one warning; 2: the count in memory was lost";
+    EXPECT_EQ(read_file(path), "{broken");
 }
 
 TEST(UsageStore, SaveReplacesTheFileWholeAtTheSamePath)
