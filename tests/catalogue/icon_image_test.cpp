@@ -297,6 +297,60 @@ TEST(IconImage, ThemeLookupTriesEveryNameInATheme)
     }
 }
 
+// A 1-bit icon whose two colours are black and white is a monochrome icon: it has no colour bitmap,
+// so it gives no picture (the interface shows the initials), and the theme does not stand in.
+TEST(IconImage, MonochromeIconGivesNone)
+{
+    auto one_bit = [](std::vector<std::uint8_t> palette) {
+        constexpr int side = 32;
+        std::vector<std::uint8_t> out(40);
+        fixture::put32(out, 0, 40);
+        fixture::put32(out, 4, side);
+        fixture::put32(out, 8, side * 2);
+        fixture::put16(out, 12, 1);
+        fixture::put16(out, 14, 1);
+        out.insert(out.end(), palette.begin(), palette.end());
+        for (int row = 0; row < side * 2; ++row) // colour rows, then the mask's
+            out.insert(out.end(), { 0xF0, 0x0F, 0xAA, 0x55 });
+        return out;
+    };
+    auto const black_and_white = one_bit({ 0, 0, 0, 0, 255, 255, 255, 0 });
+    auto const two_colours = one_bit({ 0, 0, 255, 0, 255, 0, 0, 0 });
+    auto group = fixture::icon_group({ { 32, 1 } });
+    fixture::put16(group, 6 + 6, 1);
+    auto exe = [&](std::vector<std::uint8_t> const& image) {
+        return fixture::pe_image(fixture::windows_gui, fixture::resource_section(0x1000, { { 3, { { 1, image } } }, { 14, { { 1, group } } } }));
+    };
+
+    TempFolder dir;
+    std::string theme = dir / "share/icons/hicolor";
+    fixture::write_text(theme + "/index.theme", "[Icon Theme]\nName=hicolor\nDirectories=32x32/mimetypes\n\n[32x32/mimetypes]\nSize=32\nType=Fixed\n");
+    for (char const* name : { "application-x-executable", "application-x-msdownload", "application-octet-stream", "image-x-generic", "image-vnd.microsoft.icon" })
+        save_png(theme + "/32x32/mimetypes/" + name + ".png", 32);
+    fixture::ScopedEnv data_dirs("XDG_DATA_DIRS", dir / "share");
+    fixture::ScopedEnv data_home("XDG_DATA_HOME", dir / "home-share");
+    fixture::ScopedEnv home("HOME", dir / "home");
+
+    struct Case {
+        char const* what;
+        char const* file;
+        std::vector<std::uint8_t> bytes;
+        bool has_icon;
+    };
+    Case const cases[] = {
+        { "monochrome program icon", "mono.exe", exe(black_and_white), false },
+        { "monochrome icon file", "mono.ico", icon_file({ { 32, black_and_white } }), false },
+        { "1-bit icon of two colours", "two.exe", exe(two_colours), true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir / c.file;
+        fixture::write_bytes(path, c.bytes);
+        EXPECT_EQ(icon_data_of(path).has_value(), c.has_icon);
+        EXPECT_EQ(app_icon_data(path, std::nullopt, "App").has_value(), c.has_icon);
+    }
+}
+
 TEST(IconImage, DibDepthsAndRowOrder)
 {
     // 2 × 2 images: top row (palette index 1, index 0), bottom row (index 2 or 0, index 1); rows

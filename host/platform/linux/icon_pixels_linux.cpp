@@ -142,18 +142,21 @@ Result<IconPixels> at_large_size(IconPixels icon)
     return pixels;
 }
 
-// The largest square image of the file's own icon (a program's resources, or an icon file), at the
-// large icon size.
-Result<IconPixels> resource_icon(std::string const& path)
+// The largest square image of the file's own icon: a program's resources, or an icon file.
+Result<std::vector<std::uint8_t>> own_icon_image(std::string const& path)
 {
     auto image = largest_pe_icon_image(path);
     if (!image)
         image = largest_icon_file_image(path);
-    if (!image)
-        return image.error();
-    if (is_png_image(*image))
-        return decode_image(*image, "png", large_icon_size);
-    auto pixels = decode_icon_dib(*image);
+    return image;
+}
+
+// That image at the large icon size.
+Result<IconPixels> resource_icon(std::vector<std::uint8_t> const& image)
+{
+    if (is_png_image(image))
+        return decode_image(image, "png", large_icon_size);
+    auto pixels = decode_icon_dib(image);
     if (!pixels)
         return pixels.error();
     return at_large_size(std::move(*pixels));
@@ -201,8 +204,13 @@ Result<IconPixels> theme_icon(std::string const& path)
 Result<IconPixels> shell_icon_pixels(std::string const& path)
 {
     if (path_kind(path) == PathKind::File) {
-        if (auto own = resource_icon(path))
-            return own;
+        if (auto image = own_icon_image(path)) {
+            // The file has an icon, only no colours to show: no picture, and no other icon instead.
+            if (!is_png_image(*image) && is_monochrome_icon_dib(*image))
+                return icon_error("a monochrome icon has no colour bitmap");
+            if (auto own = resource_icon(*image))
+                return own;
+        }
     }
     return theme_icon(path);
 }

@@ -264,6 +264,16 @@ bool is_png_image(std::vector<std::uint8_t> const& image)
     return image.size() >= 8 && std::equal(std::begin(signature), std::end(signature), image.begin());
 }
 
+bool is_monochrome_icon_dib(std::vector<std::uint8_t> const& image)
+{
+    if (image.size() < 40 || u16(image, 14) != 1)
+        return false;
+    std::size_t palette_at = u32(image, 0);
+    static constexpr std::uint8_t black_then_white[] = { 0, 0, 0, 0, 255, 255, 255, 0 };
+    return palette_at <= image.size() - sizeof black_then_white
+        && std::equal(std::begin(black_then_white), std::end(black_then_white), image.begin() + static_cast<std::ptrdiff_t>(palette_at));
+}
+
 Result<IconPixels> decode_icon_dib(std::vector<std::uint8_t> const& image)
 {
     if (image.size() < 40)

@@ -18,6 +18,10 @@ Result<std::vector<std::uint8_t>> largest_icon_file_image(std::string const& pat
 
 bool is_png_image(std::vector<std::uint8_t> const& image);
 
+// A 1-bit icon DIB whose palette is black, then white: such an icon is made of masks alone and has
+// no colour bitmap.
+bool is_monochrome_icon_dib(std::vector<std::uint8_t> const& image);
+
 // An icon DIB's colour bitmap as top-down BGRA; images of fewer than 32 bits per pixel have alpha 0,
 // as the colour bitmap of such an icon has.
 Result<IconPixels> decode_icon_dib(std::vector<std::uint8_t> const& image);
