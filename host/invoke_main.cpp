@@ -1,6 +1,7 @@
 // vantrel-invoke COMMAND [JSON-ARGS]: runs one command through the host's dispatcher and bodies,
 // without windows, and prints the answer. For tests and benchmarks.
 #include "platform/pipe_signal.h"
+#include "platform/standard_streams.h"
 #include "processes/active_processes.h"
 #include "commands/async_runtime.h"
 #include "commands/dispatcher.h"
@@ -41,6 +42,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    platform::take_closed_standard_streams();
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: vantrel-invoke COMMAND [JSON-ARGS]\n";
         return 2;

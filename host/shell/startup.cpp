@@ -38,6 +38,7 @@ Result<void> write_start_line(std::FILE* out)
 
 void run()
 {
+    platform::take_closed_standard_streams();
     // A standard output whose reader is gone is a failed write to report, not the end of the process.
     platform::ignore_broken_pipe_signal();
     if (auto written = write_start_line(stdout); !written)

@@ -32,26 +32,31 @@ class StartUp(unittest.TestCase):
             self.assertEqual(self.world.quit_from_tray(program), 0)
         self.assertFalse(profile.usage_file.exists())
 
-    def test_without_a_standard_output_it_starts_and_with_a_failing_one_it_stops(self):
-        cases = (
-            # standard output, the failure text on standard error (None: starts normally)
-            ("closed", None),
-            ("full", b"failed printing to stdout: No space left on device (os error 28)"),
-        )
-        for stdout, failure in cases:
-            with self.subTest(stdout=stdout):
-                program = self.world.start(stdout=stdout)
+    def test_with_closed_standard_streams_it_starts_and_with_a_failing_output_it_stops(self):
+        # Without NO_AT_BRIDGE the accessibility bridge warns at start (no accessibility bus here): a
+        # record that must go nowhere, not into whatever the free descriptor 1 or 2 would be given to next.
+        cases = (("stdout",), ("stdin", "stdout", "stderr"))
+        for closed in cases:
+            with self.subTest(closed=closed):
+                program = self.world.start(closed=closed, unset=("NO_AT_BRIDGE",))
                 try:
-                    if failure is None:
-                        self.world.wait_window(MAIN_TITLE)
-                        self.assertTrue(program.is_running())
+                    self.world.wait_window(MAIN_TITLE)
+                    self.world.wait_window(LAUNCHER_TITLE)
+                    self.world.watcher.wait_for_item(program.pid)
+                    self.assertTrue(program.is_running())
+                    if "stderr" not in closed:
                         self.assertEqual(program.stderr_bytes(), b"")
-                    else:
-                        self.assertNotEqual(program.wait_exit(20), 0)
-                        self.assertEqual(program.stderr_bytes().strip(), failure)
-                        self.assertIsNone(self.display.window_named(MAIN_TITLE))
                 finally:
                     program.kill()
+
+        program = self.world.start(stdout="full")
+        try:
+            self.assertNotEqual(program.wait_exit(20), 0)
+            self.assertEqual(program.stderr_bytes().strip(),
+                             b"failed printing to stdout: No space left on device (os error 28)")
+            self.assertIsNone(self.display.window_named(MAIN_TITLE))
+        finally:
+            program.kill()
 
     def test_a_second_host_runs_beside_the_first_and_alt_space_stays_with_the_first(self):
         first = self.world.start()

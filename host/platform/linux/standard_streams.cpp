@@ -3,8 +3,24 @@
 #include "platform/os_error.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vantrel::platform {
+
+void take_closed_standard_streams()
+{
+    for (int stream : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO }) {
+        if (::fcntl(stream, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lower streams are open by now, so the lowest free descriptor is this one.
+        int null_device = ::open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null_device >= 0 && null_device != stream) {
+            ::dup2(null_device, stream);
+            ::close(null_device);
+        }
+    }
+}
 
 Result<void> write_and_flush(std::FILE* out, std::string_view text)
 {
@@ -15,8 +31,6 @@ Result<void> write_and_flush(std::FILE* out, std::string_view text)
         return {};
     int error = errno;
     std::clearerr(out);
-    if (error == EBADF)
-        return {};
     return os_error(error);
 }
 

@@ -45,11 +45,6 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
-def _die_with_parent_and_no_stdout():
-    _die_with_parent()
-    os.close(1)
-
-
 def _children_map():
     children = {}
     for entry in os.listdir("/proc"):
@@ -86,12 +81,15 @@ def process_name(pid):
 _spawned = []
 
 
-def spawn(argv, env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(), no_stdout=False):
-    """Starts argv in a session of its own; with no_stdout, descriptor 1 is closed, as for a program
-    started without a console."""
+def spawn(argv, env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(), closed=()):
+    """Starts argv in a session of its own; the descriptors in `closed` (0, 1, 2) are closed in it, as
+    for a program started without a console."""
+    def prepare_child():
+        _die_with_parent()
+        for descriptor in closed:
+            os.close(descriptor)
     process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
-                               start_new_session=True, pass_fds=pass_fds,
-                               preexec_fn=_die_with_parent_and_no_stdout if no_stdout else _die_with_parent)
+                               start_new_session=True, pass_fds=pass_fds, preexec_fn=prepare_child)
     _spawned.append(process)
     return process
 
