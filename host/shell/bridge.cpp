@@ -16,10 +16,12 @@ constexpr std::string_view script_source = R"JS((() => {
     invoke(cmd, args) {
       return new Promise((resolve, reject) => {
         const message = JSON.stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
-        handler.postMessage(message).then((reply) => {
-          if (reply && reply.ok) resolve(reply.value);
-          else reject(reply ? reply.error : null);
-        }, reject);
+        // The answer arrives as the host's JSON text, so that objects keep the host's key order.
+        handler.postMessage(message).then((text) => {
+          const reply = JSON.parse(text);
+          if (reply.ok) resolve(reply.value);
+          else reject(reply.error);
+        }).catch(reject);
       });
     },
     listen(event, callback) {

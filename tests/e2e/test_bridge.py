@@ -1,7 +1,11 @@
 """The bridge as a page uses it, driven through WebKitWebDriver: answers and rejections of
 window.vantrel.invoke in both windows, and foreign pages kept out of every frame."""
+import json
+import re
+import subprocess
 import unittest
 
+from harness.catalogue import write_catalogue
 from harness.foreign_site import ForeignSite
 from harness.host import LAUNCHER_TITLE, HostWorld
 from harness.pages import invoke, is_launcher_page, is_main_page
@@ -77,6 +81,80 @@ class BridgeCalls(unittest.TestCase):
         wait_until(lambda: self.world.display.window_named(LAUNCHER_TITLE) is None, "the launcher destroyed")
         self.session.switch_to_window_showing(is_main_page, "the main page")
         self.assertEqual(self.invoke("hide_launcher"), {"resolved": None})
+        self.assertTrue(self.program.is_running())
+
+
+# Calls invoke and hands back the answer as JSON text, as the page's own JSON.stringify writes it.
+INVOKE_AS_TEXT = """
+const [command, args, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+window.vantrel.invoke(command, args).then(value => done({resolved: JSON.stringify(value)}),
+                                          error => done({rejected: String(error)}));
+"""
+
+
+class AnswersAsTheHostWroteThem(unittest.TestCase):
+    """Every command that answers an object (or a list of them) reaches the page with the JSON text
+    that the invoker prints for the same call: the same keys in the same order."""
+
+    def setUp(self):
+        self.world = HostWorld(self)
+        profile = self.world.profile
+        write_catalogue(profile, (
+            ("AlphaNotes", {"DisplayName": "Alpha Notes", "Publisher": "Acme", "DisplayVersion": "1.2.3"},
+             (("alpha.exe", 10),)),
+            ("Zed", {"DisplayName": "Zed"}, ()),
+        ))
+        profile.usage_file.parent.mkdir(parents=True)
+        profile.usage_file.write_text(json.dumps({
+            "Zed": {"launch_count": 1, "last_launched": None, "total_playtime_secs": 0},
+            "AlphaNotes": {"launch_count": 3, "last_launched": "2026-12-14T20:02:25+02:00", "total_playtime_secs": 120},
+        }))
+        # A folder opener that opens nothing, first on the search path of host and invoker alike.
+        tools = profile.root / "bin"
+        tools.mkdir()
+        (tools / "xdg-open").write_text("#!/bin/sh\nexit 0\n")
+        (tools / "xdg-open").chmod(0o755)
+        self.world.env["PATH"] = f"{tools}:{self.world.env['PATH']}"
+        self.invoker = self.world.binary.with_name("vantrel-invoke")
+        self.program, self.session = self.world.start_with_driver()
+        self.addCleanup(self.session.delete)
+        self.session.set_timeouts(script=20000)
+        self.session.switch_to_window_showing(is_main_page, "the main page")
+        self.session.wait_for_load()
+
+    def invoked(self, command, args):
+        run = subprocess.run([str(self.invoker), command, json.dumps(args)], env=self.world.env,
+                             cwd=self.world.profile.home, capture_output=True, timeout=60)
+        if run.returncode == 0:
+            return {"resolved": run.stdout.decode().removesuffix("\n")}
+        return {"rejected": run.stderr.decode().removesuffix("\n")}
+
+    def test_object_answers_keep_the_hosts_key_order(self):
+        folder = str(self.world.profile.root / "installs" / "AlphaNotes")
+        app = {"appKey": "AlphaNotes", "installLocation": folder, "appName": "Alpha Notes"}
+        cases = (
+            ("get_installed_apps", None),
+            ("open_app_folder", {"installLocation": folder}),
+            ("launch_app", dict(app, exePath=folder + "/missing.exe")),
+            ("open_log_folder", None),
+            ("get_system_diagnostics", None),
+            ("get_app_analytics", {"appKey": "AlphaNotes"}),
+            ("get_app_analytics", {"appKey": "Unknown"}),
+            ("get_all_app_analytics", None),
+            ("quit_app", app),
+            ("force_quit_app", app),
+            ("delete_leftovers", {"paths": []}),
+        )
+        # The memory still free changes from one call to the next.
+        free_memory = re.compile(r"Available: [0-9.]+ GB")
+        for command, args in cases:
+            with self.subTest(command=command, args=args):
+                expected = self.invoked(command, args)
+                answer = self.session.execute_async(INVOKE_AS_TEXT, command, args)
+                if command == "get_system_diagnostics":
+                    expected, answer = ({key: free_memory.sub("Available", text) for key, text in outcome.items()}
+                                        for outcome in (expected, answer))
+                self.assertEqual(answer, expected)
         self.assertTrue(self.program.is_running())
 
 

@@ -4,10 +4,9 @@ that the host measures."""
 import subprocess
 import unittest
 
+from harness.catalogue import write_catalogue
 from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld, artifacts_folder
 from harness.waiting import wait_until
-
-UNINSTALL = r"HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
 
 # Subkey, values, files of its install folder (name, bytes).
 ENTRIES = (
@@ -33,25 +32,10 @@ PAINTED = "const done = arguments[0]; requestAnimationFrame(() => requestAnimati
 STYLED = "return getComputedStyle(document.querySelector('.sidebar')).width;"
 
 
-def reg_text(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
-
-
 class MainWindowCatalogue(unittest.TestCase):
     def setUp(self):
         self.world = HostWorld(self)
-        profile = self.world.profile
-        lines = ["Windows Registry Editor Version 5.00", ""]
-        for subkey, values, files in ENTRIES:
-            folder = profile.root / "installs" / subkey
-            folder.mkdir(parents=True)
-            for name, size in files:
-                (folder / name).write_bytes(b"\0" * size)
-            lines.append(f"[{UNINSTALL}\\{subkey}]")
-            for name, value in dict(values, InstallLocation=str(folder)).items():
-                lines.append(f"{reg_text(name)}={reg_text(value)}")
-            lines.append("")
-        (profile.registry / "HKEY_LOCAL_MACHINE.reg").write_text("\r\n".join(lines), encoding="utf-8")
+        write_catalogue(self.world.profile, ENTRIES)
         self.program, self.session = self.world.start_with_driver()
         self.addCleanup(self.session.delete)
 

@@ -20,13 +20,10 @@ struct PendingReply {
 gboolean deliver_on_ui_thread(gpointer data)
 {
     std::unique_ptr<PendingReply> pending(static_cast<PendingReply*>(data));
-    JSCValue* value = jsc_value_new_from_json(pending->context, pending->envelope.c_str());
-    if (value) {
-        webkit_script_message_reply_return_value(pending->reply, value);
-        g_object_unref(value);
-    } else {
-        webkit_script_message_reply_return_error_message(pending->reply, "the answer is not JSON");
-    }
+    // As text: a value built here would reach the page with its object keys in another order.
+    JSCValue* value = jsc_value_new_string(pending->context, pending->envelope.c_str());
+    webkit_script_message_reply_return_value(pending->reply, value);
+    g_object_unref(value);
     webkit_script_message_reply_unref(pending->reply);
     g_object_unref(pending->context);
     return G_SOURCE_REMOVE;
