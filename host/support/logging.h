@@ -34,6 +34,4 @@ void log_record(std::string_view target, LogLevel level, std::string_view messag
 // The most verbose level the installed filter lets through (Off before installation).
 LogLevel logging_most_verbose();
 
-bool is_valid_utf8(std::string_view text);
-
 }

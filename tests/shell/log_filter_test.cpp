@@ -1,5 +1,6 @@
 #include "support/log_filter.h"
 #include "support/logging.h"
+#include "support/utf8.h"
 
 #include <gtest/gtest.h>
 
