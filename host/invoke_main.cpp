@@ -6,6 +6,7 @@
 #include "commands/async_runtime.h"
 #include "commands/dispatcher.h"
 #include "commands/headless_app.h"
+#include "shell/call_limits.h"
 #include "shell/command_bindings.h"
 #include "shell/host_setup.h"
 
@@ -47,13 +48,20 @@ int main(int argc, char** argv)
         std::cerr << "usage: vantrel-invoke COMMAND [JSON-ARGS]\n";
         return 2;
     }
+    std::string name = argv[1];
     Json args = nullptr;
     if (argc == 3) {
-        args = Json::parse(argv[2], nullptr, false);
-        if (args.is_discarded()) {
+        std::string_view text = argv[2];
+        auto reading = read_call_text(text, 0);
+        if (reading.fault == CallFault::NotJson) {
             std::cerr << "vantrel-invoke: the arguments are not JSON\n";
             return 2;
         }
+        if (reading.fault) {
+            std::cerr << call_fault_text(*reading.fault, name) << "\n";
+            return 1;
+        }
+        args = std::move(reading.value);
     }
 
     // As in the windowed host, so that the programs commands start see the same process.
@@ -67,7 +75,6 @@ int main(int argc, char** argv)
 
     auto responder = std::make_shared<PromiseResponder>();
     auto answer = responder->future();
-    std::string name = argv[1];
     if (!dispatcher.dispatch_command(CommandRequest { name, args, std::string(main_window_label), responder }))
         responder->reject(command_not_found_text(name));
 

@@ -2,6 +2,7 @@
 
 #include "support/result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -170,6 +171,9 @@ struct ShellConfig {
     // Injected into our pages at document start, top frame only; posts to the message handler.
     std::string bridge_script;
     std::function<void(PageMessage)> message_handler;
+    // A message longer than this many bytes may reach the handler cut short, though still longer than
+    // the limit: so much of a huge one is all that is needed to refuse it.
+    std::size_t message_limit = 0;
     // Runs as each window is created, after its page load has started.
     std::function<void(ShellWindow&)> window_created;
     std::function<void(ShellWindow&, WindowEvent&)> window_event_hook;

@@ -1,6 +1,7 @@
 #include "shell/bridge.h"
 
 #include "manifest/manifest.h"
+#include "shell/call_limits.h"
 
 #include <atomic>
 
@@ -67,6 +68,17 @@ private:
     std::atomic<bool> m_answered { false };
 };
 
+// The command's name in a message, also in one read only in part.
+std::optional<std::string> command_name_in(Json const& message)
+{
+    if (!message.is_object())
+        return std::nullopt;
+    auto name = message.find("cmd");
+    if (name == message.end() || !name->is_string())
+        return std::nullopt;
+    return name->get<std::string>();
+}
+
 std::string refusal_text(std::string_view name, std::string_view label)
 {
     return "command " + std::string(name) + " is not allowed for window " + std::string(label) + " and this page";
@@ -82,15 +94,17 @@ std::string const& bridge_script()
 
 Result<BridgeCall> admit_call(std::string_view message, std::string_view label, platform::PageSource source)
 {
-    auto parsed = Json::parse(message, nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string())
+    auto reading = read_call_text(message, 1);
+    auto name = command_name_in(reading.value);
+    if (reading.fault && (name || *reading.fault != CallFault::NotJson))
+        return Error { 0, call_fault_text(*reading.fault, name) };
+    if (reading.fault || !name)
         return Error { 0, "the call is not a command request" };
-    auto name = parsed["cmd"].get<std::string>();
     auto origin = source == platform::PageSource::AssetTable ? PageOrigin::AssetTable : PageOrigin::Other;
-    if (!admits_command(name, label, origin))
-        return Error { 0, find_command(name) ? refusal_text(name, label) : command_not_found_text(name) };
-    Json args = parsed.contains("args") ? parsed["args"] : Json(nullptr);
-    return BridgeCall { std::move(name), std::move(args) };
+    if (!admits_command(*name, label, origin))
+        return Error { 0, find_command(*name) ? refusal_text(*name, label) : command_not_found_text(*name) };
+    auto args = reading.value.find("args");
+    return BridgeCall { std::move(*name), args == reading.value.end() ? Json(nullptr) : std::move(*args) };
 }
 
 void handle_page_message(Dispatcher& dispatcher, platform::PageMessage message)

@@ -9,6 +9,7 @@
 #include "platform/thread_with_stack.h"
 #include "processes/active_processes.h"
 #include "shell/bridge.h"
+#include "shell/call_limits.h"
 #include "shell/command_bindings.h"
 #include "shell/setup.h"
 #include "shell/shell_app_handle.h"
@@ -71,6 +72,7 @@ void run()
     };
     config.bridge_script = bridge_script();
     config.message_handler = [&dispatcher](platform::PageMessage message) { handle_page_message(*dispatcher, std::move(message)); };
+    config.message_limit = max_call_bytes;
     config.window_created = [&window_states](platform::ShellWindow& window) { window_states.window_created(window); };
     config.window_event_hook = on_main_window_event;
     config.hot_key_handler = toggle_launcher;

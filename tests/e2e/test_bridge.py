@@ -59,6 +59,28 @@ class BridgeCalls(unittest.TestCase):
                             self.assertIn(text, outcome["rejected"])
         self.assertTrue(self.program.is_running())
 
+    def test_messages_beyond_the_limits_are_refused_by_name_and_the_host_goes_on(self):
+        self.session.switch_to_window_showing(is_main_page, "the main page")
+        # Posted straight to the message handler, as a page that skips the bridge script could.
+        script = """
+            const [kind, done] = [arguments[0], arguments[arguments.length - 1]];
+            const message = kind === "deep"
+              ? '{"cmd":"greet","args":{"name":"a","x":' + '['.repeat(48000) + ']'.repeat(48000) + '}}'
+              : '{"cmd":"greet","args":{"name":"' + 'a'.repeat(100 * 1024 * 1024) + '"}}';
+            window.webkit.messageHandlers.vantrel.postMessage(message)
+              .then(text => done(JSON.parse(text)), error => done({thrown: String(error)}));
+        """
+        refused = "the call of command `greet` is refused: "
+        cases = (
+            ("deep", refused + "its arguments are nested more than 32 levels deep"),
+            ("large", refused + "its message is longer than the 1048576 bytes accepted"),
+        )
+        for kind, rejection in cases:
+            with self.subTest(kind=kind):
+                self.assertEqual(self.session.execute_async(script, kind), {"ok": False, "error": rejection})
+                self.assertTrue(self.program.is_running())
+                self.assertTrue(self.invoke("greet", {"name": "after"})["resolved"].startswith("Hello, after! "))
+
     def test_write_log_from_a_page_lands_in_app_log(self):
         self.session.switch_to_window_showing(is_main_page, "the main page")
         line = "] [WARN] [e2e.page]: written from the page\n"

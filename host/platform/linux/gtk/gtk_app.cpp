@@ -67,6 +67,7 @@ Result<void> GtkShellApp::create_window(WindowSpec const& spec)
         spec.label,
         [created] { return created->committed_uri(); },
         m_config.message_handler,
+        m_config.message_limit,
     };
     install_bridge(created->content_manager(), m_config.bridge_script, std::move(caller));
     m_created_views.push_back(created->web_view());

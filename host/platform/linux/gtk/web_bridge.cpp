@@ -58,15 +58,27 @@ private:
     PendingReply* m_pending;
 };
 
+// The message as UTF-8; of one longer than the limit in UTF-16 units (so in bytes as well), only the
+// first limit + 1 units, since converting all of a huge string would hold up the UI thread.
+std::string message_text(JSCValue* message, std::size_t limit)
+{
+    if (!jsc_value_is_string(message))
+        return {};
+    JSCValue* cut = jsc_context_evaluate(jsc_value_get_context(message),
+        "(text, length) => text.length > length ? text.slice(0, length) : text", -1);
+    JSCValue* part = jsc_value_function_call(cut, JSC_TYPE_VALUE, message, G_TYPE_DOUBLE, static_cast<double>(limit) + 1, G_TYPE_NONE);
+    char* value = jsc_value_to_string(part);
+    std::string text = value;
+    g_free(value);
+    g_object_unref(part);
+    g_object_unref(cut);
+    return text;
+}
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data)
 {
     auto const& caller = *static_cast<BridgeCaller*>(data);
-    std::string text;
-    if (jsc_value_is_string(message)) {
-        char* value = jsc_value_to_string(message);
-        text = value;
-        g_free(value);
-    }
+    std::string text = message_text(message, caller.message_limit);
     auto source = is_asset_uri(caller.committed_uri()) ? PageSource::AssetTable : PageSource::Other;
     caller.message_handler(PageMessage { caller.label, source, std::move(text),
         std::make_shared<WebKitPageReply>(reply, jsc_value_get_context(message)) });

@@ -2,6 +2,7 @@
 
 #include "platform/shell.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ struct BridgeCaller {
     // The address the view committed at its last load; the only origin a call is judged by.
     std::function<std::string()> committed_uri;
     std::function<void(PageMessage)> message_handler;
+    std::size_t message_limit;
 };
 
 // Injects the bridge script at document start, top frame and our pages only, and hands each message
