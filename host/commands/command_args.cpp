@@ -1,5 +1,7 @@
 #include "commands/command_args.h"
 
+#include "support/utf8.h"
+
 #include <stdexcept>
 
 namespace vantrel {
@@ -34,6 +36,16 @@ Error argument_error(CommandSpec const& spec, std::string_view key, std::string 
     return Error { 0, "invalid args `" + std::string(key) + "` for command `" + std::string(spec.name) + "`: " + reason };
 }
 
+// A JSON string read with a lone surrogate holds it in WTF-8, which is no valid UTF-8.
+std::optional<Error> text_error(CommandSpec const& spec, std::string_view key, Json const& value)
+{
+    if (!value.is_string())
+        return argument_error(spec, key, "invalid type: " + json_type_text(value) + ", expected a string");
+    if (!is_valid_utf8(value.get_ref<std::string const&>()))
+        return argument_error(spec, key, "lone UTF-16 surrogate in the string, expected Unicode text");
+    return std::nullopt;
+}
+
 }
 
 Result<CommandArgs> CommandArgs::decode(CommandSpec const& spec, Json const& args)
@@ -53,8 +65,8 @@ Result<CommandArgs> CommandArgs::decode(CommandSpec const& spec, Json const& arg
         case ArgKind::Text:
             if (!value || value->is_null())
                 return missing();
-            if (!value->is_string())
-                return argument_error(spec, arg.key, "invalid type: " + json_type_text(*value) + ", expected a string");
+            if (auto error = text_error(spec, arg.key, *value))
+                return *error;
             decoded.m_values.emplace(arg.key, value->get<std::string>());
             break;
         case ArgKind::OptionalText:
@@ -62,8 +74,8 @@ Result<CommandArgs> CommandArgs::decode(CommandSpec const& spec, Json const& arg
                 decoded.m_values.emplace(arg.key, std::optional<std::string> {});
                 break;
             }
-            if (!value->is_string())
-                return argument_error(spec, arg.key, "invalid type: " + json_type_text(*value) + ", expected a string");
+            if (auto error = text_error(spec, arg.key, *value))
+                return *error;
             decoded.m_values.emplace(arg.key, std::optional<std::string> { value->get<std::string>() });
             break;
         case ArgKind::TextList: {
@@ -74,8 +86,8 @@ Result<CommandArgs> CommandArgs::decode(CommandSpec const& spec, Json const& arg
             std::vector<std::string> texts;
             texts.reserve(value->size());
             for (auto const& item : *value) {
-                if (!item.is_string())
-                    return argument_error(spec, arg.key, "invalid type: " + json_type_text(item) + ", expected a string");
+                if (auto error = text_error(spec, arg.key, item))
+                    return *error;
                 texts.push_back(item.get<std::string>());
             }
             decoded.m_values.emplace(arg.key, std::move(texts));

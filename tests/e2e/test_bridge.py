@@ -59,6 +59,23 @@ class BridgeCalls(unittest.TestCase):
                             self.assertIn(text, outcome["rejected"])
         self.assertTrue(self.program.is_running())
 
+    def test_a_lone_surrogate_is_an_argument_error_of_the_key_that_holds_it(self):
+        self.session.switch_to_window_showing(is_main_page, "the main page")
+        # The strings are made in the page: a lone surrogate cannot travel through the driver's JSON.
+        script = r"""
+            const done = arguments[arguments.length - 1];
+            const calls = [{name: '\ud800'}, {name: 'a', unread: '\udc00'}, {name: 'a\ud83d\ude00'}];
+            Promise.all(calls.map(args => window.vantrel.invoke('greet', args)
+                .then(value => ({resolved: value.slice(0, 12)}), error => ({rejected: error}))))
+              .then(done);
+        """
+        self.assertEqual(self.session.execute_async(script), [
+            {"rejected": "invalid args `name` for command `greet`: lone UTF-16 surrogate in the string, "
+                         "expected Unicode text"},
+            {"resolved": "Hello, a! Yo"},
+            {"resolved": "Hello, a\U0001F600! "},
+        ])
+
     def test_messages_beyond_the_limits_are_refused_by_name_and_the_host_goes_on(self):
         self.session.switch_to_window_showing(is_main_page, "the main page")
         # Posted straight to the message handler, as a page that skips the bridge script could.

@@ -22,6 +22,35 @@ std::string greet_message(std::string const& extra)
 
 }
 
+TEST(JsonReader, LoneSurrogatesAreKeptInWtf8AndPairsDecode)
+{
+    struct Case {
+        char const* text;
+        Json value;
+    };
+    Case const cases[] = {
+        { R"("\ud800")", "\xED\xA0\x80" },
+        { R"("a\uDBFFb\u00e9")", "a\xED\xAF\xBF" "b\xC3\xA9" },
+        { R"("\udc00\ud800")", "\xED\xB0\x80\xED\xA0\x80" },
+        { R"("\ud800\u0041\"")", "\xED\xA0\x80" "A\"" },
+        { R"("\ud83d\ude00")", "\xF0\x9F\x98\x80" },
+        // Keys too, each string in its own place among the others.
+        { R"({"k":"\ud800","\udfff":["\\",["x\udc00"]]})",
+            Json { { "k", "\xED\xA0\x80" }, { "\xED\xBF\xBF", Json::array({ "\\", Json::array({ "x\xED\xB0\x80" }) }) } } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto reading = read_json(c.text, 8);
+        ASSERT_FALSE(reading.fault);
+        EXPECT_EQ(reading.value, c.value);
+    }
+    // What the JSON library refuses stays refused, whatever surrogate sits beside it.
+    for (auto text : { "\"\\ud800\\x\"", "\"\\ud800\t\"", "\"\\ud800", "[\"\\ud800\"" }) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(read_json(text, 8).fault, JsonFault::NotJson);
+    }
+}
+
 TEST(JsonReader, StopsAtTheDepthLimitAndKeepsWhatCameBefore)
 {
     auto at_limit = read_json(R"({"a":[[1]]})", 3);
@@ -79,7 +108,7 @@ TEST(CallLimits, PageMessagesAreJudgedBeforeTheyAreReadInFull)
     }
 }
 
-// The invoker reads its arguments under the same limits.
+// The invoker reads its arguments under the same limits, and a lone surrogate is an argument error.
 TEST(CallLimits, InvokerJudgesItsArgumentsAlike)
 {
     test_files::ScratchFolder scratch;
@@ -96,6 +125,9 @@ TEST(CallLimits, InvokerJudgesItsArgumentsAlike)
         { "48,000 levels", R"({"name":"a","x":)" + nested_arrays(48000) + "}", 1,
             "the call of command `greet` is refused: its arguments are nested more than 32 levels deep" },
         { "32 levels", R"({"name":"a","x":)" + nested_arrays(31) + "}", 0, "\"Hello, a! " },
+        { "lone surrogate", R"({"name":"\ud800"})", 1,
+            "invalid args `name` for command `greet`: lone UTF-16 surrogate in the string, expected Unicode text" },
+        { "lone surrogate in a key greet does not read", R"({"name":"a","\ud800":"\udc00"})", 0, "\"Hello, a! " },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,9 +67,14 @@ TEST(Dispatcher, ArgumentErrorsNameCommandAndFirstBadKey)
         { "delete_leftovers", { { "paths", "a" } }, "`paths`" },
         { "delete_leftovers", { { "paths", Json::array({ "a", 1 }) } }, "`paths`" },
         { "delete_leftovers", Json::object(), "`paths`" },
+        // A string read with a lone surrogate ("\ud800") holds it in WTF-8: no text.
+        { "greet", { { "name", "\xED\xA0\x80" } }, "`name`" },
+        { "launch_app", { { "appKey", "k" }, { "installLocation", "a\xED\xB0\x80" }, { "appName", "n" } }, "`installLocation`" },
+        { "launch_app", { { "appKey", "k" }, { "installLocation", "" }, { "appName", "n" }, { "exePath", "\xED\xAF\xBF" } }, "`exePath`" },
+        { "delete_leftovers", { { "paths", Json::array({ "a", "\xED\xA0\x80" }) } }, "`paths`" },
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
+        SCOPED_TRACE(std::string(c.command) + " " + dump_compact(c.args));
         auto answer = host.call(c.command, c.args);
         ASSERT_TRUE(answer.has_value());
         EXPECT_FALSE(answer->resolved);
@@ -96,7 +101,7 @@ TEST(Dispatcher, OptionalTextsAndIgnoredKeys)
         return Json::array({ c.args.text("appName"), publisher ? Json(*publisher) : Json(nullptr) });
     });
     Host host(std::move(bodies));
-    Json base = { { "uninstallString", "u" }, { "appName", "n" }, { "extra", { 1, 2 } } };
+    Json base = { { "uninstallString", "u" }, { "appName", "n" }, { "extra", { 1, 2 } }, { "unread", "\xED\xA0\x80" } };
     EXPECT_EQ(dump_compact(host.call("uninstall_app", base)->value), R"(["n",null])");
     base["publisher"] = nullptr;
     EXPECT_EQ(dump_compact(host.call("uninstall_app", base)->value), R"(["n",null])");
