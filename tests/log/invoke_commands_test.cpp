@@ -130,7 +130,7 @@ TEST(InvokeCommands, OpenLogFolderFailures)
         std::filesystem::path log_below_scratch;
     };
     Case const cases[] = {
-        { "no opener on PATH", { "PATH=/nonexistent", "HOME=HOMEDIR" }, "Failed to open log folder: No such file or directory (os error 2)",
+        { "no opener on PATH", { "PATH=/nonexistent", "HOME=HOMEDIR" }, "Failed to open log folder: program not found",
             std::filesystem::path("home") / ".local" / "share" / identifier / "logs" / "app.log" },
         { "no known folder", { "PATH=/usr/bin:/bin" }, "Could not resolve app log directory", std::filesystem::path("work") / "app.log" },
     };

@@ -104,8 +104,9 @@ TEST(StartDetached, FailuresCarryTheSystemsTextAndTheirCase)
         { not_executable.string(), here, StartFailure::AccessDenied, "Permission denied (os error 13)" },
         { (folder / "Folder.exe").string(), here, StartFailure::AccessDenied, "Permission denied (os error 13)" },
         { no_format.string(), here, StartFailure::Other, "Exec format error (os error 8)" },
-        { (folder / "Missing.exe").string(), here, StartFailure::Other, "No such file or directory (os error 2)" },
-        { "", here, StartFailure::Other, "No such file or directory (os error 2)" },
+        { (folder / "Missing.exe").string(), here, StartFailure::Other, "program not found" },
+        { (folder / "Plain.exe" / "Below.exe").string(), here, StartFailure::Other, "program not found" },
+        { "", here, StartFailure::Other, "program not found" },
         { no_format.string() + std::string(1, '\0') + "x", here, StartFailure::Other, "Invalid argument (os error 22)" },
         { no_format.string(), (folder / "gone").string(), StartFailure::Other, "No such file or directory (os error 2)" },
     };

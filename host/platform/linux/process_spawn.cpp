@@ -30,6 +30,13 @@ bool holds_nul(std::string const& text)
     return text.find('\0') != std::string::npos;
 }
 
+// A path that names nothing at all; any other failure to look is left to the start to report.
+bool names_nothing(std::string const& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool is_executable_file(std::string const& path)
 {
     struct stat info { };
@@ -79,6 +86,8 @@ Result<Spawned> spawn(SpawnRequest const& request)
         if (holds_nul(argument))
             return os_error(EINVAL);
     }
+    if (names_nothing(request.program))
+        return program_not_found();
 
     SpawnSetup setup;
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
