@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -143,8 +144,13 @@ inline std::vector<std::uint8_t> pe_image(std::uint16_t subsystem, std::vector<s
     return out;
 }
 
-// An icon DIB of one colour: BITMAPINFOHEADER, 32-bit bottom-up rows, then the mask rows.
-inline std::vector<std::uint8_t> icon_dib(int side, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a)
+struct Bgra {
+    std::uint8_t b, g, r, a;
+};
+
+// An icon DIB drawn pixel by pixel (x and y from the top left): BITMAPINFOHEADER, 32-bit bottom-up
+// rows, then the mask rows.
+inline std::vector<std::uint8_t> icon_dib_drawn(int side, std::function<Bgra(int x, int y)> const& pixel)
 {
     std::size_t mask_stride = (side + 31) / 32 * 4;
     std::vector<std::uint8_t> out(40 + side * side * 4 + mask_stride * side);
@@ -153,13 +159,23 @@ inline std::vector<std::uint8_t> icon_dib(int side, std::uint8_t b, std::uint8_t
     put32(out, 8, side * 2);
     put16(out, 12, 1);
     put16(out, 14, 32);
-    for (int i = 0; i < side * side; ++i) {
-        out[40 + i * 4] = b;
-        out[40 + i * 4 + 1] = g;
-        out[40 + i * 4 + 2] = r;
-        out[40 + i * 4 + 3] = a;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            auto colour = pixel(x, y);
+            std::size_t at = 40 + (static_cast<std::size_t>(side - 1 - y) * side + x) * 4;
+            out[at] = colour.b;
+            out[at + 1] = colour.g;
+            out[at + 2] = colour.r;
+            out[at + 3] = colour.a;
+        }
     }
     return out;
+}
+
+// An icon DIB of one colour.
+inline std::vector<std::uint8_t> icon_dib(int side, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a)
+{
+    return icon_dib_drawn(side, [&](int, int) { return Bgra { b, g, r, a }; });
 }
 
 // An icon group naming (side, id) images, all 32 bits per pixel.
@@ -175,6 +191,24 @@ inline std::vector<std::uint8_t> icon_group(std::vector<std::pair<int, std::uint
         put16(out, e + 4, 1);
         put16(out, e + 6, 32);
         put16(out, e + 12, images[i].second);
+    }
+    return out;
+}
+
+// An icon file of (side, image) entries, images stored one after the other behind the directory.
+inline std::vector<std::uint8_t> icon_file(std::vector<std::pair<int, std::vector<std::uint8_t>>> const& images)
+{
+    std::vector<std::uint8_t> out(6 + 16 * images.size());
+    put16(out, 2, 1);
+    put16(out, 4, static_cast<std::uint32_t>(images.size()));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        std::size_t e = 6 + 16 * i;
+        out[e] = out[e + 1] = static_cast<std::uint8_t>(images[i].first == 256 ? 0 : images[i].first);
+        put16(out, e + 4, 1);
+        put16(out, e + 6, 32);
+        put32(out, e + 8, static_cast<std::uint32_t>(images[i].second.size()));
+        put32(out, e + 12, static_cast<std::uint32_t>(out.size()));
+        out.insert(out.end(), images[i].second.begin(), images[i].second.end());
     }
     return out;
 }

@@ -146,29 +146,11 @@ TEST(IconImage, PeResourceIconLargestSquare)
     EXPECT_EQ(url->size(), 5558u);
 }
 
-// An icon file of (side, image) entries, images stored one after the other behind the directory.
-std::vector<std::uint8_t> icon_file(std::vector<std::pair<int, std::vector<std::uint8_t>>> const& images)
-{
-    std::vector<std::uint8_t> out(6 + 16 * images.size());
-    fixture::put16(out, 2, 1);
-    fixture::put16(out, 4, static_cast<std::uint32_t>(images.size()));
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        std::size_t e = 6 + 16 * i;
-        out[e] = out[e + 1] = static_cast<std::uint8_t>(images[i].first == 256 ? 0 : images[i].first);
-        fixture::put16(out, e + 4, 1);
-        fixture::put16(out, e + 6, 32);
-        fixture::put32(out, e + 8, static_cast<std::uint32_t>(images[i].second.size()));
-        fixture::put32(out, e + 12, static_cast<std::uint32_t>(out.size()));
-        out.insert(out.end(), images[i].second.begin(), images[i].second.end());
-    }
-    return out;
-}
-
 TEST(IconImage, IconFileLargestSquare)
 {
     TempFolder dir;
     std::string ico = dir / "app.ico";
-    fixture::write_bytes(ico, icon_file({ { 16, fixture::icon_dib(16, 0, 0, 255, 255) }, { 48, fixture::icon_dib(48, 0, 255, 0, 255) } }));
+    fixture::write_bytes(ico, fixture::icon_file({ { 16, fixture::icon_dib(16, 0, 0, 255, 255) }, { 48, fixture::icon_dib(48, 0, 255, 0, 255) } }));
     auto pixels = platform::shell_icon_pixels(ico);
     ASSERT_TRUE(pixels.ok()) << pixels.error().message;
     EXPECT_EQ(pixels->width, 32);
@@ -176,7 +158,7 @@ TEST(IconImage, IconFileLargestSquare)
     EXPECT_EQ(std::vector<std::uint8_t>(pixels->bgra.begin(), pixels->bgra.begin() + 4), (std::vector<std::uint8_t> { 0, 255, 0, 255 }));
 
     // A directory that points past the end of the file is no icon of its own; the theme answers.
-    auto broken = icon_file({ { 48, fixture::icon_dib(48, 0, 255, 0, 255) } });
+    auto broken = fixture::icon_file({ { 48, fixture::icon_dib(48, 0, 255, 0, 255) } });
     fixture::put32(broken, 6 + 12, 1u << 30);
     fixture::write_bytes(ico, broken);
     EXPECT_FALSE(platform::largest_icon_file_image(ico).ok());
@@ -339,7 +321,7 @@ TEST(IconImage, MonochromeIconGivesNone)
     };
     Case const cases[] = {
         { "monochrome program icon", "mono.exe", exe(black_and_white), false },
-        { "monochrome icon file", "mono.ico", icon_file({ { 32, black_and_white } }), false },
+        { "monochrome icon file", "mono.ico", fixture::icon_file({ { 32, black_and_white } }), false },
         { "1-bit icon of two colours", "two.exe", exe(two_colours), true },
     };
     for (auto const& c : cases) {
