@@ -148,7 +148,8 @@ public:
 struct PageMessage {
     std::string window_label;
     PageSource source;
-    // The text the page's bridge script posted.
+    // The text the page's bridge script posted; only its first part when it is longer than the
+    // configuration's message limit.
     std::string text;
     std::shared_ptr<PageReply> reply;
 };

@@ -18,8 +18,8 @@ struct BridgeCall {
     Json args;
 };
 
-// A page's message admitted for the calling window and the page its view committed; the error is the
-// text the call is rejected with.
+// A page's message judged by the call limits (shell/call_limits.h) and admitted for the calling window
+// and the page its view committed; the error is the text the call is rejected with.
 Result<BridgeCall> admit_call(std::string_view message, std::string_view label, platform::PageSource source);
 
 // Admits the message, runs it through the dispatcher and answers the page exactly once, with
