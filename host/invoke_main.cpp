@@ -66,8 +66,9 @@ int main(int argc, char** argv)
 
     // As in the windowed host, so that the programs commands start see the same process.
     platform::ignore_broken_pipe_signal();
-    AsyncRuntime runtime;
+    // The runtime ends first, so that no task of it outlives what it reaches.
     HeadlessApp app;
+    AsyncRuntime runtime;
     HostState state { &runtime, &app, std::make_shared<ActiveProcesses>(), nullptr };
     auto manifest = build_manifest();
     run_windowless_setup(state, manifest.identity);

@@ -1,8 +1,10 @@
 #include "commands/async_runtime.h"
 
 #include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 namespace vantrel {
@@ -30,20 +32,48 @@ AsyncRuntime::~AsyncRuntime()
     m_blocking.join();
 }
 
+std::function<void()> AsyncRuntime::counted(std::function<void()> task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_in_flight;
+    }
+    // Shared so that a task the runtime drops unrun still counts itself out.
+    struct Done {
+        AsyncRuntime* runtime;
+        ~Done()
+        {
+            std::lock_guard lock(runtime->m_mutex);
+            if (--runtime->m_in_flight == 0)
+                runtime->m_idle.notify_all();
+        }
+    };
+    return [task = std::move(task), done = std::shared_ptr<Done>(new Done { this })] { task(); };
+}
+
 void AsyncRuntime::spawn(std::function<void()> task)
 {
-    asio::post(m_workers, std::move(task));
+    asio::post(m_workers, counted(std::move(task)));
 }
 
 void AsyncRuntime::spawn_blocking(std::function<void()> work)
 {
-    asio::post(m_blocking, std::move(work));
+    asio::post(m_blocking, counted(std::move(work)));
+}
+
+void AsyncRuntime::spawn_after(std::chrono::milliseconds delay, std::function<void()> task)
+{
+    auto timer = std::make_shared<asio::steady_timer>(m_workers, delay);
+    timer->async_wait([this, timer, task = std::move(task)](std::error_code error) mutable {
+        if (!error)
+            spawn(std::move(task));
+    });
 }
 
 void AsyncRuntime::drain()
 {
-    m_workers.wait();
-    m_blocking.wait();
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_in_flight == 0; });
 }
 
 }

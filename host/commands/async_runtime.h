@@ -2,7 +2,11 @@
 
 #include <asio/thread_pool.hpp>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
+#include <mutex>
 
 namespace vantrel {
 
@@ -22,12 +26,22 @@ public:
     void spawn(std::function<void()> task);
     void spawn_blocking(std::function<void()> work);
 
-    // Lets queued work finish; used by short-lived processes before they exit.
+    // Runs the task on a worker once the delay has passed; no thread waits meanwhile. A wait still
+    // pending when the runtime ends is dropped with its task.
+    void spawn_after(std::chrono::milliseconds delay, std::function<void()> task);
+
+    // Lets queued and running work finish, not the pending waits; used by short-lived processes
+    // before they exit.
     void drain();
 
 private:
+    std::function<void()> counted(std::function<void()> task);
+
     asio::thread_pool m_workers;
     asio::thread_pool m_blocking;
+    std::mutex m_mutex;
+    std::condition_variable m_idle;
+    std::size_t m_in_flight = 0;
 };
 
 }

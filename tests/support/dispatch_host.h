@@ -29,8 +29,9 @@ private:
 
 // A windowless host around the real dispatcher, for calling commands as a page would.
 struct DispatchHost {
-    AsyncRuntime runtime;
+    // The runtime ends first, so that no task of it outlives the application it reaches.
     HeadlessApp app;
+    AsyncRuntime runtime;
     HostState state { &runtime, &app, nullptr, nullptr };
     Dispatcher dispatcher;
 
