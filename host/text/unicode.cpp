@@ -86,6 +86,11 @@ icu::UnicodeString from_utf8(std::string_view text)
 
 }
 
+std::string to_valid_utf8(std::string_view bytes)
+{
+    return to_utf8(from_utf8(bytes));
+}
+
 std::string to_lower(std::string_view text)
 {
     return to_utf8(from_utf8(text).toLower(icu::Locale::getRoot()));

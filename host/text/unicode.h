@@ -18,6 +18,9 @@ bool is_numeric(char32_t cp);
 // Removes White_Space characters from both ends and nothing else.
 std::string_view trim_white_space(std::string_view text);
 
+// The bytes as UTF-8 text: each malformed sequence becomes one U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
+
 // The full Unicode case mappings of every character (context-sensitive, e.g. a final capital sigma
 // becomes the final small sigma). Malformed UTF-8 becomes U+FFFD.
 std::string to_lower(std::string_view text);
