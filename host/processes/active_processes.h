@@ -1,47 +1,41 @@
 #pragma once
 
-#include "platform/descriptor.h"
+#include "platform/process.h"
 
-#include <map>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace vantrel {
 
-// A child that launch_app started: its process id and a descriptor that refers to the process
-// (closed with the entry; closing it never ends the process).
-class StartedChild {
-public:
-    StartedChild(int pid, int process_fd)
-        : m_pid(pid)
-        , m_process_fd(process_fd)
-    {
-    }
-
-    int pid() const { return m_pid; }
-    int process_fd() const { return m_process_fd.get(); }
-
-private:
-    int m_pid = -1;
-    platform::Descriptor m_process_fd;
+enum class EntryVerdict {
+    Keep,
+    Remove,
 };
 
-struct TrackedProcess {
-    int pid;
-    int process_fd;
-};
-
-// The table of directly started children by app key.
+// The children that launch_app started directly, by App key. The table owns them: an entry that
+// is replaced or removed lets go of its child, which runs on untracked. A thread that fails while
+// it holds the table's lock poisons the table for good; from then on nothing is recorded, nothing
+// is found and nothing is removed, without a report.
 class ActiveProcesses {
 public:
-    void insert(std::string const& app_key, StartedChild child);
-    std::optional<TrackedProcess> find(std::string const& app_key) const;
+    // Records the child under the key, replacing an earlier entry. A poisoned table records nothing
+    // and hands the child back.
+    std::optional<platform::ChildProcess> insert(std::string const& app_key, platform::ChildProcess child);
+
+    // Shows the key's child to `inspect` under the lock and removes the entry when it so answers.
+    // False when there is no entry or the table is poisoned. An exception from `inspect` poisons the
+    // table and passes on to the caller.
+    bool inspect(std::string const& app_key, std::function<EntryVerdict(platform::ChildProcess const&)> const& inspect);
+
     void remove(std::string const& app_key);
 
 private:
-    mutable std::mutex m_mutex;
-    std::map<std::string, StartedChild> m_children;
+    std::mutex m_mutex;
+    bool m_poisoned = false;
+    std::unordered_map<std::string, platform::ChildProcess> m_children;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_commands.h"
 #include "log/log_commands.h"
+#include "processes/process_commands.h"
 #include "shell/shell_commands.h"
 #include "usage/usage_commands.h"
 
@@ -14,6 +15,7 @@ CommandBodies bind_all_commands()
     bind_catalogue_commands(bodies);
     bind_log_commands(bodies);
     bind_usage_commands(bodies);
+    bind_process_commands(bodies);
     return bodies;
 }
 
