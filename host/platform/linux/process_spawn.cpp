@@ -123,6 +123,9 @@ Result<Spawned> spawn(SpawnRequest const& request)
         return connected.error();
     if (request.working_folder)
         posix_spawn_file_actions_addchdir_np(&setup.actions, request.working_folder->c_str());
+    // Only the three standard streams pass on: a descriptor this process got without close-on-exec
+    // (a pipe its starter left open, say) must not be held open by a program that outlives it.
+    posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
 
     std::vector<char*> argv;
     for (auto const& argument : request.argv)

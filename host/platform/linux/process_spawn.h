@@ -38,8 +38,9 @@ struct Spawned {
 };
 
 // Starts the program with every signal at its default and none blocked, whatever the starting
-// thread has. The failure's code is the errno of the start; a program path that names nothing is
-// "program not found", as for the searches below.
+// thread has, and no descriptor but the three standard streams. The failure's code is the errno
+// of the start; a program path that names nothing is "program not found", as for the searches
+// below.
 Result<Spawned> spawn(SpawnRequest const& request);
 
 // The first executable file of that name on the program search path; "program not found" when
