@@ -85,7 +85,7 @@ struct ToolRun {
 // vantrel-taskkill, beside this program's own executable.
 Result<ToolRun> run_taskkill(std::vector<std::string> const& arguments);
 
-// Starts taskkill with the host's standard streams and lets it run; nobody waits for it.
+// Starts taskkill and lets it run; nobody waits for it and nobody reads what it prints.
 Result<void> start_taskkill(std::vector<std::string> const& arguments);
 
 struct RunningProcess {

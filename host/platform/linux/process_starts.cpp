@@ -134,6 +134,11 @@ Result<void> start_taskkill(std::vector<std::string> const& arguments)
     request.program = *program;
     request.argv = { *program };
     request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
+    // A windowed host has no console for it to write to; here its lines must not land in the
+    // host's own output.
+    request.input = Stream::NullDevice;
+    request.output = Stream::NullDevice;
+    request.errors = Stream::NullDevice;
     auto started = start_child(request);
     if (!started)
         return started.error().error;
