@@ -1,7 +1,6 @@
 #include "platform/linux/registry_store.h"
 #include "platform/registry_value.h"
-#include "support/run_program.h"
-#include "support/scratch_folder.h"
+#include "support/invoke_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +13,8 @@ using namespace vantrel::test_files;
 
 namespace {
 
-constexpr char const* identifier = "com.pellucor.vantrel";
+constexpr char const* identifier = app_identifier;
 std::string const line_start = "\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] ";
-
-// A user profile of its own in a temporary folder: home, XDG folders, registry, a bin folder first on PATH.
-struct Profile {
-    ScratchFolder scratch;
-    std::vector<std::string> env;
-
-    Profile()
-    {
-        for (auto name : { "home", "data", "config", "registry", "bin", "work" })
-            std::filesystem::create_directories(scratch / name);
-        env = { "HOME=" + (scratch / "home").string(), "XDG_DATA_HOME=" + (scratch / "data").string(),
-            "XDG_CONFIG_HOME=" + (scratch / "config").string(), "VANTREL_REGISTRY_DIR=" + (scratch / "registry").string(),
-            "PATH=" + (scratch / "bin").string() + ":/usr/bin:/bin", "TZ=UTC0" };
-    }
-
-    Run invoke(std::string command, std::optional<std::string> args = std::nullopt) const
-    {
-        std::vector<std::string> argv { VANTREL_INVOKE, std::move(command) };
-        if (args)
-            argv.push_back(*args);
-        return run_program(argv, env, scratch / "work");
-    }
-
-    std::filesystem::path log_file() const { return scratch / "data" / identifier / "logs" / "app.log"; }
-};
-
-std::string log_lines(std::string const& text)
-{
-    auto end_of_banner = text.rfind("=\n\n");
-    return end_of_banner == std::string::npos ? text : text.substr(end_of_banner + 3);
-}
 
 TEST(InvokeCommands, GetSystemDiagnostics)
 {

@@ -3,6 +3,7 @@
 #include "support/scratch_folder.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <dirent.h>
 #include <filesystem>
@@ -20,6 +21,13 @@ struct Fixture {
     static constexpr char const* keeps_a_child = VANTREL_FIXTURE_KEEPS_A_CHILD;
     static constexpr char const* exits_at_once = VANTREL_FIXTURE_EXITS_AT_ONCE;
 };
+
+// An executable's file name that no process of another test run on this machine has: by image
+// name, taskkill reaches every process of the machine.
+inline std::string exe_name(std::string const& stem)
+{
+    return stem + "-" + std::to_string(::getpid()) + ".exe";
+}
 
 // Copies a fixture into `folder` under `name` (created as needed) and answers its path.
 inline std::string install_fixture(std::filesystem::path const& folder, char const* fixture, std::string const& name)
@@ -65,6 +73,13 @@ inline std::vector<pid_t> processes_under(std::filesystem::path const& folder)
     return pids;
 }
 
+// Waits until `count` processes run from executables under `folder`: a process shows its new
+// executable only once the system has fully started it.
+inline bool running_under(std::filesystem::path const& folder, std::size_t count)
+{
+    return eventually([&] { return processes_under(folder).size() == count; });
+}
+
 // An install area whose fixture processes are all ended when the test ends, whatever it left.
 class FixtureArea : public ScratchFolder {
 public:
@@ -74,6 +89,22 @@ public:
             ::kill(pid, SIGKILL);
         eventually([this] { return processes_under(path()).empty(); });
     }
+};
+
+// The app.log of the test process, in its temporary profile.
+inline std::filesystem::path test_log_file()
+{
+    return std::filesystem::path(std::getenv("HOME")) / "app.log";
+}
+
+// The log lines written after the mark was taken.
+class LogMark {
+public:
+    LogMark() : m_size(read_file(test_log_file()).size()) { }
+    std::string lines_since() const { return read_file(test_log_file()).substr(m_size); }
+
+private:
+    std::size_t m_size;
 };
 
 // Whether a process of that id exists at all, a zombie included.

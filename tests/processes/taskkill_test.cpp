@@ -21,7 +21,7 @@ TEST(TaskkillArguments, OptionsInAnyOrderAndCase)
     };
     Case const cases[] = {
         { { "/PID", "12", "/T" }, { "12" }, {}, true, false },
-        { { "/F", "/IM", "Game.exe", "/T" }, {}, { "Game.exe" }, true, true },
+        { { "/F", "/IM", exe_name("Game"), "/T" }, {}, { exe_name("Game") }, true, true },
         { { "/t", "/im", "a.exe", "-pid", "3", "/f", "/IM", "b.exe" }, { "3" }, { "a.exe", "b.exe" }, true, true },
         { { "/IM", "/T" }, {}, { "/T" }, false, false },
     };
@@ -75,7 +75,7 @@ std::string pid_text(ChildProcess const& child)
 TEST(Taskkill, ByProcessIdPolitelyOrForcibly)
 {
     FixtureArea area;
-    auto polite = start_fixture(area, Fixture::runs, "Game.exe");
+    auto polite = start_fixture(area, Fixture::runs, exe_name("Game"));
     auto run = run_taskkill({ "/PID", pid_text(polite) });
     ASSERT_TRUE(run) << run.error().message;
     EXPECT_EQ(run->exit_code, 0);
@@ -83,7 +83,7 @@ TEST(Taskkill, ByProcessIdPolitelyOrForcibly)
     EXPECT_EQ(run->errors, "");
     EXPECT_TRUE(eventually([&] { return !polite.is_running(); }));
 
-    auto stubborn = start_fixture(area, Fixture::ignores_sigterm, "Stubborn.exe");
+    auto stubborn = start_fixture(area, Fixture::ignores_sigterm, exe_name("Stubborn"));
     run = run_taskkill({ "/PID", pid_text(stubborn) });
     EXPECT_EQ(run->exit_code, 0) << "a request that is ignored was still sent";
     EXPECT_TRUE(stubborn.is_running());
@@ -96,15 +96,20 @@ TEST(Taskkill, ByProcessIdPolitelyOrForcibly)
 TEST(Taskkill, ByImageNameWithoutRegardToCaseEveryProcessOfThatName)
 {
     FixtureArea area;
-    auto first = start_fixture(area, Fixture::runs, "\xc3\x89" "diteur.exe", "One");
-    auto second = start_fixture(area, Fixture::runs, "\xc3\x89" "DITEUR.EXE", "Two");
-    auto other = start_fixture(area, Fixture::runs, "Other.exe");
+    auto tag = std::to_string(::getpid());
+    std::string const lower = "\xc3\xa9" "diteur-" + tag + ".exe";
+    std::string const mixed = "\xc3\x89" "diteur-" + tag + ".exe";
+    std::string const upper = "\xc3\x89" "DITEUR-" + tag + ".EXE";
+    auto first = start_fixture(area, Fixture::runs, mixed, "One");
+    auto second = start_fixture(area, Fixture::runs, upper, "Two");
+    auto other = start_fixture(area, Fixture::runs, exe_name("Other"));
+    ASSERT_TRUE(running_under(area.path(), 3));
 
-    auto run = run_taskkill({ "/IM", "\xc3\xa9" "diteur.Exe", "/F" });
+    auto run = run_taskkill({ "/IM", lower, "/F" });
     ASSERT_TRUE(run);
     EXPECT_EQ(run->exit_code, 0);
-    EXPECT_NE(run->output.find("SUCCESS: The process \"\xc3\x89" "diteur.exe\" with PID " + pid_text(first) + " has been terminated.\n"), std::string::npos) << run->output;
-    EXPECT_NE(run->output.find("SUCCESS: The process \"\xc3\x89" "DITEUR.EXE\" with PID " + pid_text(second) + " has been terminated.\n"), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find("SUCCESS: The process \"" + mixed + "\" with PID " + pid_text(first) + " has been terminated.\n"), std::string::npos) << run->output;
+    EXPECT_NE(run->output.find("SUCCESS: The process \"" + upper + "\" with PID " + pid_text(second) + " has been terminated.\n"), std::string::npos) << run->output;
     EXPECT_TRUE(eventually([&] { return !first.is_running() && !second.is_running(); }));
     EXPECT_TRUE(other.is_running());
 }
@@ -112,13 +117,13 @@ TEST(Taskkill, ByImageNameWithoutRegardToCaseEveryProcessOfThatName)
 TEST(Taskkill, NothingMatchedIsAnErrorWithANonZeroExit)
 {
     FixtureArea area;
-    auto bystander = start_fixture(area, Fixture::runs, "Bystander.exe");
+    auto bystander = start_fixture(area, Fixture::runs, exe_name("Bystander"));
     struct Case {
         std::vector<std::string> arguments;
         std::string errors;
     };
     Case const cases[] = {
-        { { "/IM", "NoSuchGame.exe", "/T" }, "ERROR: The process \"NoSuchGame.exe\" not found.\n" },
+        { { "/IM", exe_name("NoSuchGame"), "/T" }, "ERROR: The process \"" + exe_name("NoSuchGame") + "\" not found.\n" },
         { { "/F", "/PID", "0", "/T" }, "ERROR: The process \"0\" not found.\n" },
         { { "/PID", "12abc" }, "ERROR: The process \"12abc\" not found.\n" },
     };
@@ -136,7 +141,7 @@ TEST(Taskkill, NothingMatchedIsAnErrorWithANonZeroExit)
 TEST(Taskkill, TreeForciblyTakesTheChildrenFirst)
 {
     FixtureArea area;
-    auto parent = start_fixture(area, Fixture::keeps_a_child, "Launcher.exe");
+    auto parent = start_fixture(area, Fixture::keeps_a_child, exe_name("Launcher"));
     std::vector<pid_t> tree;
     ASSERT_TRUE(eventually([&] { tree = processes_under(area.path()); return tree.size() == 2; }));
     pid_t child = tree[0] == static_cast<pid_t>(parent.id()) ? tree[1] : tree[0];
@@ -152,10 +157,10 @@ TEST(Taskkill, TreeForciblyTakesTheChildrenFirst)
 TEST(Taskkill, APoliteRequestThatLeavesChildrenRunningSaysSo)
 {
     FixtureArea area;
-    auto parent = start_fixture(area, Fixture::keeps_a_child, "Launcher.exe");
-    ASSERT_TRUE(eventually([&] { return processes_under(area.path()).size() == 2; }));
+    auto parent = start_fixture(area, Fixture::keeps_a_child, exe_name("Launcher"));
+    ASSERT_TRUE(running_under(area.path(), 2));
 
-    auto run = run_taskkill({ "/T", "/IM", "launcher.exe" });
+    auto run = run_taskkill({ "/T", "/IM", exe_name("launcher") });
     ASSERT_TRUE(run);
     EXPECT_NE(run->exit_code, 0);
     EXPECT_EQ(run->errors, "ERROR: The process with PID " + pid_text(parent) + " (child process of PID " + std::to_string(::getpid())
@@ -167,7 +172,7 @@ TEST(Taskkill, APoliteRequestThatLeavesChildrenRunningSaysSo)
 TEST(Taskkill, LongOutputOnBothStreamsIsReadToItsEnd)
 {
     FixtureArea area;
-    auto game = start_fixture(area, Fixture::runs, "Game.exe");
+    auto game = start_fixture(area, Fixture::runs, exe_name("Game"));
     // Far more than a pipe holds on the error stream, while the output stream also has its line.
     std::vector<std::string> arguments { "/F", "/PID", pid_text(game) };
     for (int i = 0; i < 3000; ++i)
