@@ -90,13 +90,11 @@ Result<void> start_taskkill(std::vector<std::string> const& arguments);
 
 struct RunningProcess {
     ProcessId id = 0;
-    ProcessId parent_id = 0;
-    // The file name of the process's executable as the system gives it (not necessarily UTF-8);
-    // empty when the system tells none.
+    // The file name of the process's executable as the system gives it, not necessarily UTF-8.
     std::string image_name;
 };
 
-// A snapshot of the running processes, ended ones left out.
+// A snapshot of the running processes that have an image name; one that has ended has none.
 Result<std::vector<RunningProcess>> running_processes();
 
 }

@@ -52,7 +52,6 @@ TEST(StartDetached, StartsTheProgramAloneInItsFolderWithOutputToTheNullDevice)
     auto listed = find_running(child->id());
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->image_name, "Game.exe");
-    EXPECT_EQ(listed->parent_id, static_cast<ProcessId>(::getpid()));
 }
 
 TEST(StartDetached, AnEndedChildIsReapedWhetherOrNotItsHandleIsHeld)

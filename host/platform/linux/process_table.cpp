@@ -139,13 +139,21 @@ Result<std::vector<ProcessRow>> read_process_table()
 
 Result<std::vector<RunningProcess>> running_processes()
 {
-    auto rows = read_process_table();
-    if (!rows)
-        return rows.error();
+    // Names only: the stat line, which the table reads for parents and states, costs most of a walk.
+    DIR* dir = ::opendir("/proc");
+    if (!dir)
+        return os_error(errno);
     std::vector<RunningProcess> processes;
-    processes.reserve(rows->size());
-    for (auto& row : *rows)
-        processes.push_back({ static_cast<ProcessId>(row.pid), static_cast<ProcessId>(row.stat.parent), std::move(row.image_name) });
+    while (dirent* entry = ::readdir(dir)) {
+        auto pid = pid_of_entry(entry->d_name);
+        if (!pid)
+            continue;
+        // An ended process has neither an executable nor a command line.
+        auto name = image_name_of(*pid);
+        if (!name.empty())
+            processes.push_back({ static_cast<ProcessId>(*pid), std::move(name) });
+    }
+    ::closedir(dir);
     return processes;
 }
 
