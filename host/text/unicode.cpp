@@ -93,6 +93,16 @@ std::string to_valid_utf8(std::string_view bytes)
 
 std::string to_lower(std::string_view text)
 {
+    // ASCII text lowercases to ASCII under the full mapping too, without ICU's conversions; the
+    // running test lowercases every process name each time it is asked.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string lower(text);
+        for (char& c : lower) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        return lower;
+    }
     return to_utf8(from_utf8(text).toLower(icu::Locale::getRoot()));
 }
 
