@@ -9,18 +9,18 @@
 
 namespace vantrel {
 
-// A child that launch_app started: its process id and a descriptor that refers to the process
+// A child that launch_app started: its process id and the system's reference to the process
 // (closed with the entry; closing it never ends the process).
 class StartedChild {
 public:
-    StartedChild(int pid, int process_fd)
+    StartedChild(int pid, platform::NativeHandle process_fd)
         : m_pid(pid)
         , m_process_fd(process_fd)
     {
     }
 
     int pid() const { return m_pid; }
-    int process_fd() const { return m_process_fd.get(); }
+    platform::NativeHandle process_fd() const { return m_process_fd.get(); }
 
 private:
     int m_pid = -1;
@@ -29,7 +29,7 @@ private:
 
 struct TrackedProcess {
     int pid;
-    int process_fd;
+    platform::NativeHandle process_fd;
 };
 
 // The table of directly started children by app key.
