@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/windows-third-party.sh build-windows/third_party
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DVANTREL_THIRD_PARTY="$PWD/build-windows/third_party/prefix" \
   -DVANTREL_ASSET_TABLE="$PWD/build/generated/asset_table_data.cpp" >/dev/null

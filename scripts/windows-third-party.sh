@@ -22,8 +22,11 @@ source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
 
 # The folder of an installed package's file that ends with SUFFIX, e.g. the include folder of json.hpp.
 package_folder_of() {
-  local path
-  path=$(dpkg-query -L "$1" | grep -m1 -- "$2\$") || { echo "$1 has no file $2" >&2; exit 1; }
+  local paths path
+  # grep reads the whole list: stopping early would break dpkg-query's pipe.
+  paths=$(dpkg-query -L "$1" | grep -- "$2\$") || true
+  path=${paths%%$'\n'*}
+  [[ -n $path ]] || { echo "$1 has no file $2" >&2; exit 1; }
   echo "${path%"$2"}"
 }
 
