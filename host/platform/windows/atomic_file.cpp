@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace vantrel::platform {
@@ -31,18 +32,89 @@ Result<void> write_all(HANDLE file, std::string_view bytes)
     return {};
 }
 
+// The file a link ends at, or the path itself when it is no link: replacing the link would leave the
+// file the user linked to as it was.
+Result<std::filesystem::path> link_target(std::filesystem::path const& path)
+{
+    DWORD attributes = GetFileAttributesW(path.wstring().c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    HANDLE file = CreateFileW(path.wstring().c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return last_error();
+    std::wstring target(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED)) >= target.size())
+        target.resize(length + 1);
+    DWORD failure = length == 0 ? GetLastError() : ERROR_SUCCESS;
+    CloseHandle(file);
+    if (failure != ERROR_SUCCESS)
+        return os_error(static_cast<int>(failure));
+    target.resize(length);
+    return std::filesystem::path(target);
+}
+
+bool process_runs(DWORD id)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+// The process id in a temporary name ".<name>.<pid>.<n>.tmp" of this file, or nothing.
+std::optional<DWORD> temporary_owner(std::wstring_view entry, std::wstring const& name)
+{
+    std::wstring prefix = L"." + name + L".";
+    constexpr std::wstring_view suffix = L".tmp";
+    if (entry.size() <= prefix.size() + suffix.size() || !entry.starts_with(prefix) || !entry.ends_with(suffix))
+        return std::nullopt;
+    auto middle = entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    auto dot = middle.find(L'.');
+    auto is_number = [](std::wstring_view digits) {
+        return !digits.empty() && digits.size() <= 10 && digits.find_first_not_of(L"0123456789") == std::wstring_view::npos;
+    };
+    if (dot == std::wstring_view::npos || !is_number(middle.substr(0, dot)) || !is_number(middle.substr(dot + 1)))
+        return std::nullopt;
+    auto id = std::stoull(std::wstring(middle.substr(0, dot)));
+    if (id == 0 || id > 0xFFFFFFFF)
+        return std::nullopt;
+    return static_cast<DWORD>(id);
+}
+
+// Removes what saves of this file left behind when they were killed before their rename. Those of
+// a process that still runs may be a save in progress and stay.
+void remove_stale_temporaries(std::filesystem::path const& folder, std::wstring const& name)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        auto owner = temporary_owner(it->path().filename().wstring(), name);
+        std::error_code kind_error;
+        if (owner && !process_runs(*owner) && it->symlink_status(kind_error).type() == std::filesystem::file_type::regular)
+            DeleteFileW(it->path().wstring().c_str());
+    }
+}
+
 }
 
 Result<void> write_file_atomically(std::filesystem::path const& path, std::string_view bytes)
 {
-    auto target = path.wstring();
+    auto resolved = link_target(path);
+    if (!resolved)
+        return resolved.error();
+    auto target = resolved->wstring();
     DWORD attributes = GetFileAttributesW(target.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         return os_error(ERROR_ACCESS_DENIED);
 
-    auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    auto temp = (folder / (L"." + path.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"."
+    auto folder = resolved->has_parent_path() ? resolved->parent_path() : std::filesystem::path(".");
+    auto name = resolved->filename().wstring();
+    remove_stale_temporaries(folder, name);
+    auto temp = (folder / (L"." + name + L"." + std::to_wstring(GetCurrentProcessId()) + L"."
                      + std::to_wstring(temp_counter++) + L".tmp")).wstring();
     HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -100,24 +100,23 @@ public:
         return std::unique_ptr<RegistryKey>(std::make_unique<WindowsKey>(key));
     }
 
-    Result<void> create_key(Hive hive, std::string_view path) override
+    // Each value is tried, whatever became of the ones before; the first failure is the answer.
+    Result<void> set_values(Hive hive, std::string_view path, std::span<NamedValue const> values) override
     {
         HKEY key = nullptr;
         LSTATUS code = RegCreateKeyExW(root_of(hive), windows::widen(path).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
             nullptr, &key, nullptr);
-        OpenKey created(code == ERROR_SUCCESS ? key : nullptr);
-        return status(code);
-    }
-
-    Result<void> set_value(Hive hive, std::string_view path, std::string_view name, RegistryValue value) override
-    {
-        HKEY key = nullptr;
-        LSTATUS code = RegOpenKeyExW(root_of(hive), windows::widen(path).c_str(), 0, KEY_SET_VALUE, &key);
         if (code != ERROR_SUCCESS)
             return os_error(static_cast<int>(code));
-        OpenKey opened(key);
-        return status(RegSetValueExW(opened.get(), windows::widen(name).c_str(), 0, static_cast<DWORD>(value.type),
-            value.data.data(), static_cast<DWORD>(value.data.size())));
+        OpenKey created(key);
+        Result<void> result;
+        for (auto const& [name, value] : values) {
+            auto set = status(RegSetValueExW(created.get(), windows::widen(name).c_str(), 0, static_cast<DWORD>(value.type),
+                value.data.data(), static_cast<DWORD>(value.data.size())));
+            if (!set && result)
+                result = set;
+        }
+        return result;
     }
 };
 
