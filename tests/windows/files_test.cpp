@@ -2,6 +2,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_append.h"
 #include "platform/file_system.h"
+#include "platform/rename_aside.h"
 #include "platform/whole_file.h"
 
 #include "support/scratch_folder.h"
@@ -162,4 +163,35 @@ TEST(WindowsFiles, ReaderReadsAtOffsetsAndRefusesShortReads)
     ASSERT_FALSE(short_read);
     EXPECT_EQ(short_read.error().message, "unexpected end of file");
     EXPECT_FALSE(FileReader::open(text(dir / "missing")));
+}
+
+TEST(WindowsFiles, AtomicWriteRemovesOnlyDeadSavesLeftovers)
+{
+    ScratchFolder dir;
+    auto file = dir / "analytics.json";
+    auto own = "." + file.filename().string() + "." + std::to_string(GetCurrentProcessId()) + ".999.tmp";
+    // Process ids are multiples of four: this one names no process.
+    auto dead = "." + file.filename().string() + ".4294967001.0.tmp";
+    std::string other = ".other.json.4294967001.0.tmp";
+    for (auto const& name : { own, dead, other })
+        test_files::write_file(dir / name, "partial");
+    ASSERT_TRUE(write_file_atomically(file, "{}"));
+    EXPECT_TRUE(std::filesystem::exists(dir / own));
+    EXPECT_FALSE(std::filesystem::exists(dir / dead));
+    EXPECT_TRUE(std::filesystem::exists(dir / other));
+}
+
+TEST(WindowsFiles, RenameAsideTakesTheFirstFreeName)
+{
+    ScratchFolder dir;
+    auto file = dir / "analytics.json";
+    test_files::write_file(dir / "analytics.json.unreadable", "older");
+    test_files::write_file(file, "broken");
+    auto aside = rename_aside(file, ".unreadable");
+    ASSERT_TRUE(aside) << aside.error().message;
+    EXPECT_EQ(aside->filename().string(), "analytics.json.unreadable-2");
+    EXPECT_EQ(test_files::read_file(*aside), "broken");
+    EXPECT_EQ(test_files::read_file(dir / "analytics.json.unreadable"), "older");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(rename_aside(dir / "missing", ".unreadable"));
 }

@@ -112,11 +112,7 @@ TEST(WindowsRegistry, KeysAndValuesRoundTrip)
 {
     auto& registry = system_registry();
     std::string path = "Software\\" + unique("VantrelRoundTrip") + "\\Deeper\\Key";
-    ASSERT_TRUE(registry.create_key(Hive::CurrentUser, path));
-    struct Case {
-        char const* name;
-        RegistryValue value;
-    } const cases[] = {
+    NamedValue const cases[] = {
         { "Text", string_value("Grüße ✓") },
         { "Expand", string_value("%SystemRoot%\\x", ValueType::ExpandString) },
         { "List", multi_string_value({ "one", "two" }) },
@@ -125,8 +121,8 @@ TEST(WindowsRegistry, KeysAndValuesRoundTrip)
         { "Bytes", binary_value({ 0, 1, 2, 255 }) },
         { "", string_value("default") },
     };
-    for (auto const& c : cases)
-        ASSERT_TRUE(registry.set_value(Hive::CurrentUser, path, c.name, c.value)) << c.name;
+    // The key and its parents are created on the way.
+    ASSERT_TRUE(registry.set_values(Hive::CurrentUser, path, cases));
 
     // Names match without regard to case, as the system matches them.
     auto key = registry.open_key(Hive::CurrentUser, "SOFTWARE\\" + unique("VantrelRoundTrip") + "\\deeper\\KEY");
@@ -152,8 +148,10 @@ TEST(WindowsRegistry, KeysAndValuesRoundTrip)
     auto absent = registry.open_key(Hive::LocalMachine, "SOFTWARE\\" + unique("VantrelAbsent"));
     ASSERT_FALSE(absent);
     EXPECT_EQ(absent.error().code, registry_file_not_found);
-    EXPECT_EQ(registry.set_value(Hive::CurrentUser, "Software\\" + unique("VantrelAbsent"), "x", dword_value(1)).error().code,
-        registry_file_not_found);
+    // A value whose name matches without regard to case is replaced.
+    NamedValue const again[] = { { "NUMBER", dword_value(3) } };
+    ASSERT_TRUE(registry.set_values(Hive::CurrentUser, path, again));
+    EXPECT_TRUE(*(*registry.open_key(Hive::CurrentUser, path))->value("Number") == dword_value(3));
 
     RegDeleteTreeW(HKEY_CURRENT_USER, wide("Software\\" + unique("VantrelRoundTrip")).c_str());
 }
