@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include "platform/os_error.h"
+#include "platform/windows/final_path.h"
 
 #include <windows.h>
 
@@ -43,16 +44,11 @@ Result<std::filesystem::path> link_target(std::filesystem::path const& path)
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return last_error();
-    std::wstring target(MAX_PATH, L'\0');
-    DWORD length = 0;
-    while ((length = GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED)) >= target.size())
-        target.resize(length + 1);
-    DWORD failure = length == 0 ? GetLastError() : ERROR_SUCCESS;
+    auto target = windows::final_path_of(file);
     CloseHandle(file);
-    if (failure != ERROR_SUCCESS)
-        return os_error(static_cast<int>(failure));
-    target.resize(length);
-    return std::filesystem::path(target);
+    if (!target)
+        return target.error();
+    return std::filesystem::path(*target);
 }
 
 bool process_runs(DWORD id)

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/os_error.h"
+#include "platform/windows/final_path.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
@@ -39,22 +40,6 @@ HANDLE open_folder_handle(std::wstring const& path)
     return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-}
-
-// The folder behind the handle as a path the system accepts, whatever its length.
-Result<std::wstring> path_of(HANDLE handle)
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
-        if (length == 0)
-            return last_error();
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length + 1);
-    }
 }
 
 // Nothing when the open handle is a folder (and, when links are refused, not a link); else the
@@ -208,7 +193,7 @@ Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
 {
     if (holds_nul(name) || name.find_first_of("\\/") != std::string::npos)
         return os_error(ERROR_INVALID_PARAMETER);
-    auto folder = path_of(m_fd.get());
+    auto folder = windows::final_path_of(m_fd.get());
     if (!folder)
         return folder.error();
     HANDLE handle = open_folder_handle(*folder + L"\\" + windows::widen(name));
@@ -222,7 +207,7 @@ Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
 
 Result<OpenFolder> OpenFolder::open_parent() const
 {
-    auto folder = path_of(m_fd.get());
+    auto folder = windows::final_path_of(m_fd.get());
     if (!folder)
         return folder.error();
     auto cut = folder->find_last_of(L'\\');
