@@ -34,8 +34,11 @@ public:
         // Tests may leave folders they made unreadable; give everything back before removing it.
         std::error_code error;
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
-        for (auto const& entry : std::filesystem::recursive_directory_iterator(m_path, error))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+        // Stepped with error codes: a destructor must not throw, whatever the walk meets.
+        for (std::filesystem::recursive_directory_iterator it(m_path, error), end; !error && it != end; it.increment(error)) {
+            std::error_code ignored;
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+        }
         std::filesystem::remove_all(m_path, error);
     }
     ScratchFolder(ScratchFolder const&) = delete;
