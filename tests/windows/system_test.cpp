@@ -3,6 +3,7 @@
 #include "log/system_texts.h"
 #include "platform/known_folders.h"
 #include "platform/local_clock.h"
+#include "platform/notifications.h"
 #include "platform/os_error.h"
 #include "platform/system_info.h"
 #include "platform/thread_with_stack.h"
@@ -110,4 +111,10 @@ TEST(WindowsSystem, ThreadWithStackRunsTheBodyAndJoins)
     std::thread::id ran_on;
     ASSERT_TRUE(run_on_thread_with_stack("manifest", 8 * 1024 * 1024, [&] { ran_on = std::this_thread::get_id(); }));
     EXPECT_NE(ran_on, std::this_thread::get_id());
+}
+
+// Wine offers no toast service: the toast fails, quietly and at once, and the caller goes on.
+TEST(WindowsSystem, ToastWithoutAToastServiceFailsQuietly)
+{
+    EXPECT_FALSE(show_notification("Launch Failed", "Tools <x> & \"y\": could not start"));
 }
