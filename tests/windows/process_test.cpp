@@ -64,11 +64,26 @@ TEST(WindowsProcesses, DetachedStartRunsInItsFolderUntilEnded)
 TEST(WindowsProcesses, StartFailuresCarryTheSystemCode)
 {
     ScratchFolder dir;
-    auto missing = start_detached((dir / "absent.exe").string(), dir.path().string(), JobBreakaway::Yes);
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().failure, StartFailure::Other);
-    EXPECT_EQ(missing.error().error.code, 2);
-    EXPECT_TRUE(missing.error().error.message.ends_with(" (os error 2)")) << missing.error().error.message;
+    auto program = sleeper_in(dir);
+    struct Case {
+        char const* what;
+        std::string program;
+        std::string folder;
+        std::string message;
+    } const cases[] = {
+        { "missing program", (dir / "absent.exe").string(), dir.path().string(), "program not found" },
+        { "below a file", program + "\\Below.exe", dir.path().string(), "program not found" },
+        { "empty path", "", dir.path().string(), "program not found" },
+        // The system's own text for a folder that is gone.
+        { "missing folder", program, (dir / "gone").string(), " (os error 267)" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto failed = start_detached(c.program, c.folder, JobBreakaway::Yes);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().failure, StartFailure::Other);
+        EXPECT_TRUE(failed.error().error.message.ends_with(c.message)) << failed.error().error.message;
+    }
 }
 
 TEST(WindowsProcesses, CommandProcessorGetsTheTextUnchanged)
@@ -99,4 +114,25 @@ TEST(WindowsProcesses, TaskkillsErrorAnswerIsCaptured)
     ASSERT_TRUE(no_such);
     EXPECT_NE(no_such->exit_code, 0);
     EXPECT_TRUE(start_taskkill({ "/PID", "4242" }));
+}
+
+// A program started with no standard streams must not have its output land in the next file it
+// opens, which would take the free stream number.
+TEST(WindowsProcesses, ClosedStandardStreamsGetTheNullDevice)
+{
+    ScratchFolder dir;
+    auto file = dir / "opened.txt";
+    std::wstring command_line = L"stream_fixture \"" + file.wstring() + L"\"";
+    STARTUPINFOW startup { sizeof startup };
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    PROCESS_INFORMATION started {};
+    ASSERT_TRUE(CreateProcessW(std::filesystem::path(VANTREL_STREAM_FIXTURE).wstring().c_str(), command_line.data(), nullptr,
+        nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup, &started));
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(test_files::read_file(file), "");
 }
