@@ -56,7 +56,16 @@ int main(int argc, char** argv)
     }
     std::sort(files.begin(), files.end());
 
-    std::string source = "#include \"manifest/asset_table.h\"\n\n#include <array>\n\n";
+    // The table compiles for ELF and for PE (a cross build embeds this machine's table); COFF has no
+    // section stack to return with, and top-level assembly starts in the text section there.
+    std::string source = "#include \"manifest/asset_table.h\"\n\n#include <array>\n\n"
+                         "#if defined(_WIN32)\n"
+                         "#define VANTREL_ASSET_SECTION \".section .rdata,\\\"dr\\\"\\n\"\n"
+                         "#define VANTREL_ASSET_SECTION_END \".text\\n\"\n"
+                         "#else\n"
+                         "#define VANTREL_ASSET_SECTION \".section .rodata\\n\"\n"
+                         "#define VANTREL_ASSET_SECTION_END \".previous\\n\"\n"
+                         "#endif\n\n";
     std::string entries;
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto bytes = read_file(files[i]);
@@ -71,7 +80,7 @@ int main(int argc, char** argv)
 
         std::string symbol = "vantrel_asset_" + std::to_string(i);
         source += "extern \"C\" unsigned char const " + symbol + "[];\n";
-        source += "__asm__(\".section .rodata\\n.balign 16\\n.global " + symbol + "\\n" + symbol + ":\\n.incbin \\\"" + escape(escape(fs::absolute(blob).string())) + "\\\"\\n.previous\\n\");\n";
+        source += "__asm__(VANTREL_ASSET_SECTION \".balign 16\\n.global " + symbol + "\\n" + symbol + ":\\n.incbin \\\"" + escape(escape(fs::absolute(blob).string())) + "\\\"\\n\" VANTREL_ASSET_SECTION_END);\n";
         std::string key = "/" + fs::relative(files[i], bundle).generic_string();
         entries += "    { \"" + escape(key) + "\", { " + symbol + ", " + std::to_string(compressed_size) + " }, " + std::to_string(bytes.size()) + " },\n";
     }

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick webkit2gtk-driver dunst dbus dbus-x11
   python3 python3-gi gir1.2-glib-2.0 chromium
   fonts-noto-color-emoji
+  g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
 )
 
 missing=()

@@ -13,7 +13,11 @@
 namespace vantrel::platform {
 
 // The separator this system puts between a folder and a name.
+#if defined(_WIN32)
+inline constexpr char path_separator = '\\';
+#else
 inline constexpr char path_separator = '/';
+#endif
 
 bool is_path_separator(char c);
 

@@ -6,9 +6,9 @@
 
 namespace vantrel::platform {
 
-// Opens the folder in the desktop's file manager (xdg-open, found on the program search path, the
-// path its one argument; "program not found" when there is none). Returns once the opener has
-// started; nobody waits for it, and it is reaped when it ends.
+// Opens the folder in the desktop's file manager (explorer on Windows, xdg-open here), found on the
+// program search path, the path its one argument; "program not found" when there is none. Returns
+// once the opener has started; nobody waits for it.
 Result<void> open_folder_in_file_manager(std::filesystem::path const& folder);
 
 }

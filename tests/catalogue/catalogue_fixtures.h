@@ -221,17 +221,24 @@ public:
     {
         if (char const* old = std::getenv(name))
             m_old = old;
-        ::setenv(name, value.c_str(), 1);
+        set(name, value.c_str());
     }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
+    ~ScopedEnv() { set(m_name, m_old ? m_old->c_str() : nullptr); }
 
 private:
+    // Nothing unsets the variable.
+    static void set(char const* name, char const* value)
+    {
+#if defined(_WIN32)
+        ::_putenv_s(name, value ? value : "");
+#else
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+#endif
+    }
+
     char const* m_name;
     std::optional<std::string> m_old;
 };

@@ -3,7 +3,9 @@
 #include "catalogue/path_text.h"
 
 #include "catalogue_fixtures.h"
+#if !defined(_WIN32)
 #include "../support/unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,8 @@ TEST(ConsoleExecutable, HeaderTest)
     EXPECT_FALSE(is_console_executable(dir / "missing.exe"));
 }
 
+// POSIX permission bits, which bind an unprivileged process; Windows guards folders with access lists.
+#if !defined(_WIN32)
 TEST(ExecutableDiscovery, UnreadableInstallFolderKeepsTheIconCandidate)
 {
     TempFolder dir;
@@ -249,3 +253,4 @@ TEST(ExecutableDiscovery, UnreadableInstallFolderKeepsTheIconCandidate)
     });
     EXPECT_EQ(listed, 0);
 }
+#endif

@@ -1,11 +1,14 @@
 #include "catalogue/folder_size.h"
 
 #include "catalogue_fixtures.h"
+#if !defined(_WIN32)
 #include "../support/unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 
 using namespace vantrel;
 using fixture::TempFolder;
@@ -18,6 +21,20 @@ void file_of(std::string const& path, std::size_t size)
     fixture::write_text(path, std::string(size, 'x'));
 }
 
+struct SizeCase {
+    char const* what;
+    std::string location;
+    std::optional<std::uint64_t> size;
+};
+
+void expect_sizes(std::span<SizeCase const> cases)
+{
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(calculate_app_size(c.location), c.size);
+    }
+}
+
 }
 
 TEST(FolderSize, CalculateAppSize)
@@ -27,23 +44,11 @@ TEST(FolderSize, CalculateAppSize)
     file_of(dir / "App/b", 20);
     file_of(dir / "App/sub/c", 5);
     fs::create_directories(dir / "Empty");
-    file_of(dir / "Big/huge", 1000);
-    file_of(dir / "Linked/own", 1);
-    fs::create_directory_symlink(dir / "Big", dir / "Linked/folder-link");
-    fs::create_symlink(dir / "Big/huge", dir / "Linked/file-link");
     file_of(dir / " Blank/x", 7);
-    fs::create_directory_symlink(dir / "App", dir / "AppLink");
 
-    struct Case {
-        char const* what;
-        std::string location;
-        std::optional<std::uint64_t> size;
-    };
-    Case const cases[] = {
+    SizeCase const cases[] = {
         { "files and a subfolder", dir / "App", 35 },
         { "empty folder", dir / "Empty", 0 },
-        { "links neither counted nor followed", dir / "Linked", 1 },
-        { "the location itself may be a link", dir / "AppLink", 35 },
         { "blank", "   ", std::nullopt },
         { "empty", "", std::nullopt },
         { "a file", dir / "App/a", std::nullopt },
@@ -52,12 +57,32 @@ TEST(FolderSize, CalculateAppSize)
         { "leading blank not trimmed away", " " + (dir / "App"), std::nullopt },
         { "a NUL does not end the path early", dir / "App" + std::string(1, '\0') + "x", std::nullopt },
     };
-    for (auto const& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(calculate_app_size(c.location), c.size);
-    }
+    expect_sizes(cases);
 }
 
+TEST(FolderSize, LinksAreNeitherCountedNorFollowed)
+{
+    TempFolder dir;
+    file_of(dir / "App/a", 10);
+    file_of(dir / "Big/huge", 1000);
+    file_of(dir / "Linked/own", 1);
+    std::error_code error;
+    fs::create_directory_symlink(dir / "Big", dir / "Linked/folder-link", error);
+    // Wine makes no symbolic links.
+    if (error)
+        GTEST_SKIP() << "no symbolic links here: " << error.message();
+    fs::create_symlink(dir / "Big/huge", dir / "Linked/file-link");
+    fs::create_directory_symlink(dir / "App", dir / "AppLink");
+
+    SizeCase const cases[] = {
+        { "links neither counted nor followed", dir / "Linked", 1 },
+        { "the location itself may be a link", dir / "AppLink", 10 },
+    };
+    expect_sizes(cases);
+}
+
+// POSIX permission bits, which bind an unprivileged process; Windows guards folders with access lists.
+#if !defined(_WIN32)
 TEST(FolderSize, UnreadableSubfolderCountsZero)
 {
     TempFolder dir;
@@ -72,6 +97,7 @@ TEST(FolderSize, UnreadableSubfolderCountsZero)
     EXPECT_EQ(test_files::run_unprivileged([&] { return static_cast<int>(dir_size(dir / "App")); }), 13);
     EXPECT_EQ(test_files::run_unprivileged([&] { return calculate_app_size(dir / "Closed") == 0u ? 0 : 1; }), 0);
 }
+#endif
 
 TEST(FolderSize, DeepTreeBeyondOpenFolderLimit)
 {

@@ -1,4 +1,5 @@
 #include "catalogue/registry_scan.h"
+#include "platform/file_system.h"
 #include "platform/registry_value.h"
 
 #include "catalogue_fixtures.h"
@@ -202,9 +203,11 @@ TEST(RegistryScan, RecordFromInstallFolder)
     ASSERT_EQ(apps.size(), 1u);
     auto json = to_json(apps[0]);
     EXPECT_TRUE(json["can_execute"].get<bool>());
+    // Paths are joined with the system's separator and written as JSON texts.
+    auto path_json = [&](char const* name) { return dump_compact(Json(folder + platform::path_separator + name)); };
     EXPECT_EQ(dump_compact(json["launchers"]),
-        R"([{"name":"Acme.exe","path":")" + folder + R"(/Acme.exe","is_main":true,"is_cli":false},)"
-        R"({"name":"acme-cli.exe","path":")" + folder + R"(/acme-cli.exe","is_main":false,"is_cli":true}])");
+        R"([{"name":"Acme.exe","path":)" + path_json("Acme.exe") + R"(,"is_main":true,"is_cli":false},)"
+        R"({"name":"acme-cli.exe","path":)" + path_json("acme-cli.exe") + R"(,"is_main":false,"is_cli":true}])");
     EXPECT_EQ(json["uninstall_diagnostic"]["reason"], "User-specific setup uninstaller (HKCU). Can be run with current user permissions.");
     // The missing icon file falls back to the main executable's own 32 × 32 icon.
     ASSERT_TRUE(json["icon_data"].is_string());

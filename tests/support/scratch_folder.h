@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,18 +15,30 @@ class ScratchFolder {
 public:
     ScratchFolder()
     {
-        auto pattern = (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
+        // A name nobody has taken: creating the folder is what claims it.
+        static std::random_device seed;
+        std::mt19937_64 random(seed());
+        auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            auto candidate = base / ("vantrel-test-" + std::to_string(random() % 1'000'000'000'000));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                m_path = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("no temporary folder could be made");
     }
     ~ScratchFolder()
     {
         // Tests may leave folders they made unreadable; give everything back before removing it.
         std::error_code error;
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
-        for (auto const& entry : std::filesystem::recursive_directory_iterator(m_path, error))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+        // Stepped with error codes: a destructor must not throw, whatever the walk meets.
+        for (std::filesystem::recursive_directory_iterator it(m_path, error), end; !error && it != end; it.increment(error)) {
+            std::error_code ignored;
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+        }
         std::filesystem::remove_all(m_path, error);
     }
     ScratchFolder(ScratchFolder const&) = delete;

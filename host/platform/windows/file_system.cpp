@@ -1,0 +1,226 @@
+#include "platform/file_system.h"
+
+#include "platform/os_error.h"
+#include "platform/windows/final_path.h"
+#include "platform/windows/wide_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace vantrel::platform {
+
+bool is_path_separator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+namespace {
+
+// The system takes a path up to its first NUL: a path holding one names nothing, rather than the
+// shorter path before it.
+bool holds_nul(std::string const& path)
+{
+    return path.find('\0') != std::string::npos;
+}
+
+Error last_error()
+{
+    return os_error(static_cast<int>(GetLastError()));
+}
+
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opens a folder for listing and for reaching its entries. Without FILE_SHARE_DELETE nobody can
+// rename or remove it while it is open, so its path keeps naming this folder.
+HANDLE open_folder_handle(std::wstring const& path)
+{
+    return CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// Nothing when the open handle is a folder (and, when links are refused, not a link); else the
+// error, with the handle closed.
+std::optional<Error> refuse_unless_folder(HANDLE handle, bool refuse_links)
+{
+    BY_HANDLE_FILE_INFORMATION info {};
+    std::optional<Error> refused;
+    if (!GetFileInformationByHandle(handle, &info))
+        refused = last_error();
+    else if (refuse_links && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        refused = os_error(ERROR_CANT_ACCESS_FILE);
+    else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        refused = os_error(ERROR_DIRECTORY);
+    if (refused)
+        CloseHandle(handle);
+    return refused;
+}
+
+EntryKind kind_of(DWORD attributes)
+{
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return EntryKind::Link;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return EntryKind::Folder;
+    return EntryKind::File;
+}
+
+}
+
+PathKind path_kind(std::string const& path)
+{
+    if (holds_nul(path))
+        return PathKind::Missing;
+    // Opening the path itself follows links to what they name.
+    HANDLE handle = CreateFileW(windows::widen(path).c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return PathKind::Missing;
+    Descriptor owned(handle);
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return PathKind::Other;
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!GetFileInformationByHandle(handle, &info))
+        return PathKind::Missing;
+    return info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::File;
+}
+
+Result<std::vector<std::string>> folder_entry_names(std::string const& path)
+{
+    if (holds_nul(path))
+        return os_error(ERROR_INVALID_PARAMETER);
+    auto opened = OpenFolder::open(path);
+    if (!opened)
+        return opened.error();
+    auto entries = opened->list();
+    if (!entries)
+        return entries.error();
+    std::vector<std::string> names;
+    for (auto& entry : *entries)
+        names.push_back(std::move(entry.name));
+    return names;
+}
+
+Result<FileReader> FileReader::open(std::string const& path)
+{
+    if (holds_nul(path))
+        return os_error(ERROR_INVALID_PARAMETER);
+    HANDLE handle = CreateFileW(windows::widen(path).c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return last_error();
+    return FileReader(handle);
+}
+
+Result<void> FileReader::read_exact(std::uint64_t offset, std::span<std::uint8_t> buffer) const
+{
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        std::uint64_t at = offset + done;
+        OVERLAPPED position {};
+        position.Offset = static_cast<DWORD>(at);
+        position.OffsetHigh = static_cast<DWORD>(at >> 32);
+        DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size() - done, 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(m_fd.get(), buffer.data() + done, wanted, &got, &position)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                return Error { 0, "unexpected end of file" };
+            return last_error();
+        }
+        if (got == 0)
+            return Error { 0, "unexpected end of file" };
+        done += got;
+    }
+    return {};
+}
+
+Result<std::uint64_t> FileReader::size() const
+{
+    LARGE_INTEGER size {};
+    if (!GetFileSizeEx(m_fd.get(), &size))
+        return last_error();
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+Result<OpenFolder> OpenFolder::open(std::string const& path)
+{
+    if (holds_nul(path))
+        return os_error(ERROR_INVALID_PARAMETER);
+    // The folder named may itself be reached through a link; only what lies below it is never followed.
+    HANDLE handle = CreateFileW(windows::widen(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return last_error();
+    if (auto refused = refuse_unless_folder(handle, false))
+        return *refused;
+    return OpenFolder(handle);
+}
+
+Result<std::vector<FolderEntry>> OpenFolder::list() const
+{
+    std::vector<FolderEntry> entries;
+    constexpr std::size_t buffer_bytes = 64 * 1024;
+    auto buffer = std::make_unique<std::uint64_t[]>(buffer_bytes / sizeof(std::uint64_t));
+    auto info_class = FileIdBothDirectoryRestartInfo;
+    for (;;) {
+        if (!GetFileInformationByHandleEx(m_fd.get(), info_class, buffer.get(), buffer_bytes)) {
+            if (GetLastError() == ERROR_NO_MORE_FILES)
+                return entries;
+            return last_error();
+        }
+        info_class = FileIdBothDirectoryInfo;
+        auto* record = reinterpret_cast<unsigned char const*>(buffer.get());
+        for (;;) {
+            auto const& entry = *reinterpret_cast<FILE_ID_BOTH_DIR_INFO const*>(record);
+            std::wstring_view name(entry.FileName, entry.FileNameLength / sizeof(wchar_t));
+            if (name != L"." && name != L"..") {
+                FolderEntry item { windows::narrow(name), kind_of(entry.FileAttributes) };
+                if (item.kind == EntryKind::File)
+                    item.size = static_cast<std::uint64_t>(entry.EndOfFile.QuadPart);
+                entries.push_back(std::move(item));
+            }
+            if (entry.NextEntryOffset == 0)
+                break;
+            record += entry.NextEntryOffset;
+        }
+    }
+}
+
+Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
+{
+    if (holds_nul(name) || name.find_first_of("\\/") != std::string::npos)
+        return os_error(ERROR_INVALID_PARAMETER);
+    auto folder = windows::final_path_of(m_fd.get());
+    if (!folder)
+        return folder.error();
+    HANDLE handle = open_folder_handle(*folder + L"\\" + windows::widen(name));
+    if (handle == INVALID_HANDLE_VALUE)
+        return last_error();
+    // A link is refused: opened without being followed, it is no folder.
+    if (auto refused = refuse_unless_folder(handle, true))
+        return *refused;
+    return OpenFolder(handle);
+}
+
+Result<OpenFolder> OpenFolder::open_parent() const
+{
+    auto folder = windows::final_path_of(m_fd.get());
+    if (!folder)
+        return folder.error();
+    auto cut = folder->find_last_of(L'\\');
+    if (cut == std::wstring::npos)
+        return os_error(ERROR_PATH_NOT_FOUND);
+    // A drive's root is its own parent, as "/" is.
+    std::wstring parent = folder->substr(0, cut);
+    if (parent.ends_with(L':'))
+        parent += L'\\';
+    HANDLE handle = open_folder_handle(parent);
+    if (handle == INVALID_HANDLE_VALUE)
+        return last_error();
+    return OpenFolder(handle);
+}
+
+}
