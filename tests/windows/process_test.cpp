@@ -49,7 +49,6 @@ TEST(WindowsProcesses, DetachedStartRunsInItsFolderUntilEnded)
         auto listed = std::find_if(processes->begin(), processes->end(), [&](auto const& p) { return p.id == child->id(); });
         ASSERT_NE(listed, processes->end());
         EXPECT_EQ(listed->image_name, "Sleeper.exe");
-        EXPECT_EQ(listed->parent_id, GetCurrentProcessId());
 
         auto killed = run_taskkill({ "/F", "/PID", std::to_string(child->id()) });
         ASSERT_TRUE(killed) << killed.error().message;

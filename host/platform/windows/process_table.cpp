@@ -19,7 +19,7 @@ Result<std::vector<RunningProcess>> running_processes()
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
         std::wstring_view name(entry.szExeFile, wcsnlen(entry.szExeFile, MAX_PATH));
-        processes.push_back({ entry.th32ProcessID, entry.th32ParentProcessID, windows::narrow(name) });
+        processes.push_back({ entry.th32ProcessID, windows::narrow(name) });
     }
     DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES)
