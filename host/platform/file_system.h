@@ -31,6 +31,9 @@ enum class PathKind {
 // What the path names, links followed; a path that cannot be examined counts as missing.
 PathKind path_kind(std::string const& path);
 
+// The path's final absolute form: links, "." and ".." resolved. Fails when the path names nothing.
+Result<std::string> resolve_path(std::string const& path);
+
 // The names in a folder, one level, without "." and "..".
 Result<std::vector<std::string>> folder_entry_names(std::string const& path);
 
@@ -63,15 +66,39 @@ struct FolderEntry {
     std::uint64_t size = 0; // files only, as the listing reports it
 };
 
+// Tells whether two open folders are the same folder, wherever each was reached from.
+struct FolderIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t node = 0;
+
+    bool operator==(FolderIdentity const&) const = default;
+};
+
 // An open folder: its entries and its subfolders are reached relative to it, links never followed.
 class OpenFolder {
 public:
+    // Links in the path are followed.
     static Result<OpenFolder> open(std::string const& path);
 
+    // Opens the folder that a resolved path names, refusing a link at every step, so that a link
+    // put in after the path was resolved cannot lead anywhere else.
+    static Result<OpenFolder> open_resolved(std::string const& resolved_path);
 
     Result<std::vector<FolderEntry>> list() const;
     Result<OpenFolder> open_subfolder(std::string const& name) const;
     Result<OpenFolder> open_parent() const;
+    Result<FolderIdentity> identity() const;
+
+    // What the entry itself is; a link is not followed.
+    Result<EntryKind> entry_kind(std::string const& name) const;
+
+    // Removes an entry that is not a folder: a file (read-only ones too), or a link itself.
+    Result<void> remove_entry(std::string const& name) const;
+
+    Result<void> remove_empty_subfolder(std::string const& name) const;
+
+    // Lets this folder's entries be removed where the folder itself is read-only.
+    Result<void> allow_entry_removal() const;
 
 private:
     explicit OpenFolder(NativeHandle handle) : m_fd(handle) { }

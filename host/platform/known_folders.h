@@ -18,4 +18,7 @@ std::optional<std::filesystem::path> roaming_app_data_folder();
 // $XDG_CONFIG_HOME (~/.config) here.
 std::optional<std::filesystem::path> config_folder();
 
+// The user's profile folder: the known folder on Windows; here USERPROFILE when set, else HOME.
+std::optional<std::filesystem::path> user_profile_folder();
+
 }

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace vantrel::platform {
@@ -38,6 +40,16 @@ PathKind path_kind(std::string const& path)
     if (S_ISREG(info.st_mode))
         return PathKind::File;
     return PathKind::Other;
+}
+
+Result<std::string> resolve_path(std::string const& path)
+{
+    if (holds_nul(path))
+        return os_error(EINVAL);
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved)
+        return os_error(errno);
+    return std::string(resolved.get());
 }
 
 namespace {
@@ -133,6 +145,47 @@ Result<OpenFolder> OpenFolder::open(std::string const& path)
     return OpenFolder(fd);
 }
 
+Result<OpenFolder> OpenFolder::open_resolved(std::string const& resolved_path)
+{
+    if (holds_nul(resolved_path) || resolved_path.empty() || resolved_path[0] != '/')
+        return os_error(EINVAL);
+    // The folders on the way are opened for the walk only, so that a folder that may be searched but
+    // not read can still be passed through.
+    Descriptor current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (current.get() < 0)
+        return os_error(errno);
+    std::size_t begin = 0;
+    for (;;) {
+        while (begin < resolved_path.size() && resolved_path[begin] == '/')
+            ++begin;
+        std::size_t end = resolved_path.find('/', begin);
+        if (end == std::string::npos)
+            end = resolved_path.size();
+        std::string component = resolved_path.substr(begin, end - begin);
+        std::size_t next = end;
+        while (next < resolved_path.size() && resolved_path[next] == '/')
+            ++next;
+        bool last = next >= resolved_path.size();
+        if (component == "." || component == "..")
+            return os_error(EINVAL);
+        if (component.empty()) {
+            // The path is "/" itself.
+            int fd = ::openat(current.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return os_error(errno);
+            return OpenFolder(fd);
+        }
+        int flags = (last ? O_RDONLY : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int fd = ::openat(current.get(), component.c_str(), flags);
+        if (fd < 0)
+            return os_error(errno);
+        if (last)
+            return OpenFolder(fd);
+        current = Descriptor(fd);
+        begin = next;
+    }
+}
+
 Result<std::vector<FolderEntry>> OpenFolder::list() const
 {
     // The stream gets its own descriptor so that this one stays usable for the entries.
@@ -180,6 +233,60 @@ Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
 Result<OpenFolder> OpenFolder::open_parent() const
 {
     return open_subfolder("..");
+}
+
+Result<FolderIdentity> OpenFolder::identity() const
+{
+    struct stat info { };
+    if (::fstat(m_fd.get(), &info) != 0)
+        return os_error(errno);
+    return FolderIdentity { static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) };
+}
+
+Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
+{
+    if (holds_nul(name))
+        return os_error(EINVAL);
+    struct stat info { };
+    if (::fstatat(m_fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return os_error(errno);
+    if (S_ISLNK(info.st_mode))
+        return EntryKind::Link;
+    if (S_ISDIR(info.st_mode))
+        return EntryKind::Folder;
+    return EntryKind::File;
+}
+
+Result<void> OpenFolder::remove_entry(std::string const& name) const
+{
+    // The file's own permissions do not matter here: only the folder's do.
+    if (holds_nul(name))
+        return os_error(EINVAL);
+    if (::unlinkat(m_fd.get(), name.c_str(), 0) != 0)
+        return os_error(errno);
+    return {};
+}
+
+Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
+{
+    if (holds_nul(name))
+        return os_error(EINVAL);
+    if (::unlinkat(m_fd.get(), name.c_str(), AT_REMOVEDIR) != 0)
+        return os_error(errno);
+    return {};
+}
+
+Result<void> OpenFolder::allow_entry_removal() const
+{
+    struct stat info { };
+    if (::fstat(m_fd.get(), &info) != 0)
+        return os_error(errno);
+    mode_t needed = S_IRUSR | S_IWUSR | S_IXUSR;
+    if ((info.st_mode & needed) == needed)
+        return {};
+    if (::fchmod(m_fd.get(), (info.st_mode & 07777) | needed) != 0)
+        return os_error(errno);
+    return {};
 }
 
 }

@@ -48,4 +48,11 @@ std::optional<std::filesystem::path> config_folder()
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> user_profile_folder()
+{
+    if (auto folder = variable_path("USERPROFILE"))
+        return folder;
+    return variable_path("HOME");
+}
+
 }

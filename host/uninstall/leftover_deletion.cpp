@@ -1,0 +1,114 @@
+#include "uninstall/leftover_deletion.h"
+
+#include "platform/file_system.h"
+#include "uninstall/safe_roots.h"
+#include "uninstall/tree_removal.h"
+
+#include <optional>
+
+namespace vantrel {
+
+using platform::OpenFolder;
+using platform::PathKind;
+
+namespace {
+
+// Where the entry a path names lives: its folder, resolved, and its own name there. A link at the
+// path is the entry itself, so a link is removed where it lies and its target is left alone.
+struct Location {
+    std::string folder;
+    std::string name;
+
+    std::string text() const
+    {
+        return platform::is_path_separator(folder.back()) ? folder + name : folder + platform::path_separator + name;
+    }
+};
+
+Location split(std::string text)
+{
+    while (text.size() > 1 && platform::is_path_separator(text.back()))
+        text.pop_back();
+    std::size_t cut = text.size();
+    while (cut > 0 && !platform::is_path_separator(text[cut - 1]))
+        --cut;
+    if (cut == 0)
+        return { ".", text };
+    std::string folder = text.substr(0, cut == 1 ? 1 : cut - 1);
+    return { folder, text.substr(cut) };
+}
+
+Result<Location> locate(std::string const& path)
+{
+    Location location = split(path);
+    if (location.name.empty() || location.name == "." || location.name == "..") {
+        // The path gives the entry no name of its own: its resolved form does.
+        auto resolved = platform::resolve_path(path);
+        if (!resolved)
+            return resolved.error();
+        location = split(*resolved);
+        if (location.name.empty())
+            return Error { 0, "the path names no entry" };
+    }
+    auto folder = platform::resolve_path(location.folder);
+    if (!folder)
+        return folder.error();
+    location.folder = std::move(*folder);
+    return location;
+}
+
+std::string joined(std::vector<std::string> const& messages)
+{
+    std::string out;
+    for (auto const& message : messages) {
+        if (!out.empty())
+            out += "; ";
+        out += message;
+    }
+    return out;
+}
+
+}
+
+CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter const& log)
+{
+    std::vector<std::string> messages;
+    std::size_t deleted = 0;
+    for (auto const& path : paths) {
+        auto refuse = [&] {
+            std::string message = "Path is not in a safe directory: " + path;
+            log("WARNING", "delete_leftovers", message);
+            messages.push_back(std::move(message));
+        };
+        auto roots = safe_roots();
+        if (!is_below_safe_root(folded_path(path), roots)) {
+            refuse();
+            continue;
+        }
+        auto kind = platform::path_kind(path);
+        if (kind != PathKind::Folder && kind != PathKind::File)
+            continue;
+        // The lowercased test lets through a folder that differs from a root only in letter case,
+        // and a link lying elsewhere whose target is below a root: check where the removal lands.
+        auto location = locate(path);
+        if (!location || !lands_below_safe_root(location->text(), roots)) {
+            refuse();
+            continue;
+        }
+        auto folder = OpenFolder::open_resolved(location->folder);
+        Result<void> removed = !folder ? Result<void>(folder.error())
+            : kind == PathKind::Folder ? remove_tree(*folder, location->name)
+                                       : folder->remove_entry(location->name);
+        if (removed) {
+            ++deleted;
+            continue;
+        }
+        std::string what = kind == PathKind::Folder ? "Failed to delete directory " : "Failed to delete file ";
+        messages.push_back(what + path + ": " + removed.error().message);
+    }
+    if (messages.empty())
+        return CommandResult::ok();
+    return { deleted > 0, joined(messages) };
+}
+
+}

@@ -1,0 +1,288 @@
+#include "uninstall/leftover_deletion.h"
+
+#include "private_profile.h"
+#include "support/unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace vantrel;
+using test_files::PrivateProfile;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    CommandResult result;
+    std::vector<std::string> log;
+};
+
+Outcome run(std::vector<std::string> const& paths)
+{
+    Outcome outcome;
+    outcome.result = delete_leftovers(paths, [&](std::string_view level, std::string_view location, std::string_view message) {
+        outcome.log.push_back(std::string(level) + "|" + std::string(location) + "|" + std::string(message));
+    });
+    return outcome;
+}
+
+void tree(fs::path const& folder)
+{
+    fs::create_directories(folder / "sub/deeper");
+    test_files::write_file(folder / "a.txt", "a");
+    test_files::write_file(folder / "sub/b.txt", "b");
+    test_files::write_file(folder / "sub/deeper/c.txt", "c");
+}
+
+bool is_there(fs::path const& path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+}
+
+TEST(LeftoverDeletion, DeletesFoldersAndFilesBelowEachRoot)
+{
+    PrivateProfile p;
+    tree(p.local() / "Mira");
+    test_files::write_file(p.roaming() / "mira.cfg", "x");
+    tree(p.documents() / "Mira");
+    test_files::write_file(p.local() / "Keep", "");
+
+    auto outcome = run({ p.local() / "Mira", p.roaming() / "mira.cfg", p.documents() / "Mira/" });
+    EXPECT_TRUE(outcome.result.success);
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_TRUE(outcome.log.empty());
+    EXPECT_FALSE(is_there(p.local() / "Mira"));
+    EXPECT_FALSE(is_there(p.roaming() / "mira.cfg"));
+    EXPECT_FALSE(is_there(p.documents() / "Mira"));
+    EXPECT_TRUE(is_there(p.local() / "Keep"));
+    EXPECT_TRUE(is_there(p.documents()));
+}
+
+TEST(LeftoverDeletion, RefusesEveryPathThatIsNotBelowARoot)
+{
+    struct Case {
+        char const* what;
+        std::string path; // below the scratch folder
+        std::string kept; // what must still be there
+        std::vector<std::pair<std::string, std::string>> set = {};
+    };
+    Case const cases[] = {
+        { "a root itself", "local", "local/Mira/a.txt" },
+        { "a root with a trailing separator", "local/", "local/Mira/a.txt" },
+        { "a root written with \".\"", "local/Mira/..", "local/Mira/a.txt" },
+        { "outside every root", "outside/keep", "outside/keep/k.txt" },
+        { "a sibling whose name only begins with a root's", "localx/Mira", "localx/Mira/a.txt" },
+        { "climbing out of a root with \"..\"", "local/Mira/../../outside/keep", "outside/keep/k.txt" },
+        { "a link inside a root whose target is outside", "local/out-link", "outside/keep/k.txt" },
+        { "a link to a root", "local/roaming-link", "roaming/r.txt" },
+        { "a link outside the roots whose target is below one", "outside/in-link", "outside/in-link" },
+        { "a folder that differs from a root only in letter case", "LOCAL/Mira", "LOCAL/Mira/a.txt" },
+        { "a backslash is part of a name here, not a separator", "local\\Mira", "local\\Mira" },
+        { "a root variable unset: its folder is no root", "local/Mira", "local/Mira/a.txt", { { "LOCALAPPDATA", "" } } },
+        { "a root variable that is relative: no root", "local/Mira", "local/Mira/a.txt", { { "LOCALAPPDATA", "local" } } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateProfile p;
+        tree(p.local() / "Mira");
+        tree(p.scratch() / "localx/Mira");
+        tree(p.scratch() / "LOCAL/Mira");
+        test_files::write_file(p.scratch() / "local\\Mira", "");
+        test_files::write_file(p.roaming() / "r.txt", "");
+        fs::create_directories(p.outside() / "keep");
+        test_files::write_file(p.outside() / "keep/k.txt", "");
+        fs::create_directory_symlink(p.outside() / "keep", p.local() / "out-link");
+        fs::create_directory_symlink(p.roaming(), p.local() / "roaming-link");
+        fs::create_directory_symlink(p.local() / "Mira", p.outside() / "in-link");
+        for (auto const& [name, value] : c.set) {
+            if (value.empty())
+                p.unset(name);
+            else
+                p.set(name, value);
+        }
+        std::string path = p.scratch() / c.path;
+        if (c.path.ends_with('/'))
+            path += '/';
+
+        auto outcome = run({ path });
+        std::string message = "Path is not in a safe directory: " + path;
+        EXPECT_FALSE(outcome.result.success);
+        EXPECT_EQ(outcome.result.error, message);
+        EXPECT_EQ(outcome.log, std::vector<std::string> { "WARNING|delete_leftovers|" + message });
+        EXPECT_TRUE(is_there(p.scratch() / c.kept));
+    }
+}
+
+TEST(LeftoverDeletion, PathsThatNameNothingAreSkippedSilently)
+{
+    PrivateProfile p;
+    tree(p.local() / "Mira");
+    std::string too_long = p.local() / "Mira";
+    while (too_long.size() < 5000)
+        too_long += "/.";
+
+    std::vector<std::string> const paths = {
+        p.local() / "Gone",
+        // Here letter case makes another name, and no such folder exists.
+        p.local() / "MIRA",
+        p.local().string() + "/Mira" + std::string(1, '\0') + "/../..",
+        too_long,
+    };
+    auto outcome = run(paths);
+    EXPECT_TRUE(outcome.result.success);
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_TRUE(outcome.log.empty());
+    EXPECT_TRUE(is_there(p.local() / "Mira/a.txt"));
+}
+
+TEST(LeftoverDeletion, LinksAreRemovedAndNeverFollowed)
+{
+    PrivateProfile p;
+    tree(p.outside() / "keep");
+    tree(p.local() / "Real");
+    tree(p.local() / "Mira");
+    fs::create_directory_symlink(p.outside() / "keep", p.local() / "Mira/sub/folder-link");
+    fs::create_symlink(p.outside() / "keep/a.txt", p.local() / "Mira/file-link");
+    fs::create_symlink(p.outside() / "nowhere", p.local() / "Mira/dangling");
+    fs::create_directory_symlink(p.local() / "Real", p.local() / "real-link");
+    fs::create_symlink(p.local() / "Real/a.txt", p.local() / "file-link");
+
+    auto outcome = run({ p.local() / "Mira", p.local() / "real-link", p.local() / "file-link" });
+    EXPECT_TRUE(outcome.result.success);
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_FALSE(is_there(p.local() / "Mira"));
+    EXPECT_FALSE(is_there(p.local() / "real-link"));
+    EXPECT_FALSE(is_there(p.local() / "file-link"));
+    EXPECT_TRUE(is_there(p.outside() / "keep/sub/deeper/c.txt"));
+    EXPECT_TRUE(is_there(p.local() / "Real/a.txt"));
+}
+
+TEST(LeftoverDeletion, RootsThemselvesReachedThroughLinks)
+{
+    PrivateProfile p;
+    tree(p.local() / "Mira");
+    tree(p.local() / "Other");
+    fs::create_directory_symlink(p.local(), p.scratch() / "local-link");
+    p.set("LOCALAPPDATA", p.scratch() / "local-link");
+    // Two variables naming one folder change nothing.
+    p.set("APPDATA", p.scratch() / "local-link");
+
+    auto outcome = run({ p.scratch() / "local-link/Mira", p.local() / "Other" });
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_FALSE(is_there(p.local() / "Mira"));
+    EXPECT_FALSE(is_there(p.local() / "Other"));
+    EXPECT_TRUE(is_there(p.scratch() / "local-link"));
+}
+
+TEST(LeftoverDeletion, UpperCaseRootPartIsAccepted)
+{
+    PrivateProfile p;
+    tree(p.local() / "Mira");
+    // The root written in capitals names no folder here, yet the test ignores letter case: the
+    // path is accepted and, naming nothing, skipped.
+    std::string upper = p.local().string();
+    for (auto& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto outcome = run({ upper + "/Mira" });
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_TRUE(outcome.result.success);
+}
+
+TEST(LeftoverDeletion, NameThatIsNotUtf8)
+{
+    PrivateProfile p;
+    tree(p.local() / "Mira\xff");
+    auto outcome = run({ p.local() / "Mira\xff" });
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_FALSE(is_there(p.local() / "Mira\xff"));
+}
+
+TEST(LeftoverDeletion, TreeDeeperThanAPathCanBeLong)
+{
+    PrivateProfile p;
+    fs::create_directories(p.local() / "Mira");
+    // Built relative to open folders, since no path can name its bottom.
+    int fd = ::open((p.local() / "Mira").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    std::string const name(40, 'd');
+    for (int level = 0; level < 200; ++level) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        int file = ::openat(fd, "f", O_WRONLY | O_CREAT, 0644);
+        ::close(file);
+        int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+    }
+    ::close(fd);
+
+    auto outcome = run({ p.local() / "Mira" });
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_FALSE(is_there(p.local() / "Mira"));
+}
+
+TEST(LeftoverDeletion, AnswerRules)
+{
+    PrivateProfile p;
+    tree(p.local() / "Mira");
+    std::string outside = p.outside() / "x";
+    std::string refusal = "Path is not in a safe directory: " + outside;
+
+    auto none = run({});
+    EXPECT_TRUE(none.result.success);
+    EXPECT_EQ(none.result.error, std::nullopt);
+
+    auto partly = run({ outside, p.local() / "Mira" });
+    EXPECT_TRUE(partly.result.success);
+    EXPECT_EQ(partly.result.error, refusal);
+
+    auto neither = run({ outside, p.scratch().string(), outside });
+    EXPECT_FALSE(neither.result.success);
+    EXPECT_EQ(neither.result.error, refusal + "; Path is not in a safe directory: " + p.scratch().string() + "; " + refusal);
+    EXPECT_EQ(neither.log.size(), 3u);
+}
+
+// Permissions do not bind the superuser: these run as an unprivileged user when the tests run as root.
+TEST(LeftoverDeletion, ReadOnlyEntriesAreRemovedAndWhatCannotBeStays)
+{
+    PrivateProfile p;
+    fs::permissions(p.scratch(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(p.local(), fs::perms::all);
+    // Made by the superuser, so that the unprivileged user cannot remove what is in it.
+    tree(p.local() / "Locked");
+    tree(p.local() / "Mixed/held");
+    test_files::write_file(p.local() / "Mixed/own.txt", "");
+    for (auto const& folder : { p.local() / "Mixed" })
+        fs::permissions(folder, fs::perms::all);
+    std::string result_file = p.scratch() / "result";
+    test_files::write_file(result_file, "");
+    fs::permissions(result_file, fs::perms::all);
+
+    int status = test_files::run_unprivileged([&] {
+        tree(p.local() / "ReadOnly");
+        fs::permissions(p.local() / "ReadOnly/a.txt", fs::perms::owner_read);
+        fs::permissions(p.local() / "ReadOnly/sub/deeper", fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(p.local() / "ReadOnly/sub", fs::perms::owner_read | fs::perms::owner_exec);
+        test_files::write_file(p.local() / "Mixed/mine.txt", "");
+        auto outcome = run({ p.local() / "Mixed", p.local() / "ReadOnly", p.local() / "Locked/a.txt" });
+        test_files::write_file(result_file, std::to_string(outcome.result.success) + "\n" + outcome.result.error.value_or("(none)"));
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+
+    std::string denied = "Permission denied (os error 13)";
+    EXPECT_EQ(test_files::read_file(result_file),
+        "1\nFailed to delete directory " + (p.local() / "Mixed").string() + ": " + denied + "; Failed to delete file "
+            + (p.local() / "Locked/a.txt").string() + ": " + denied);
+    EXPECT_FALSE(is_there(p.local() / "ReadOnly"));
+    EXPECT_FALSE(is_there(p.local() / "Mixed/mine.txt"));
+    EXPECT_TRUE(is_there(p.local() / "Mixed/held/sub/b.txt"));
+    EXPECT_TRUE(is_there(p.local() / "Locked/a.txt"));
+}
