@@ -88,6 +88,27 @@ PathKind path_kind(std::string const& path)
     return info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::File;
 }
 
+Result<std::string> resolve_path(std::string const& path)
+{
+    if (holds_nul(path))
+        return os_error(ERROR_INVALID_PARAMETER);
+    HANDLE handle = CreateFileW(windows::widen(path).c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return last_error();
+    Descriptor owned(handle);
+    auto final_path = windows::final_path_of(handle);
+    if (!final_path)
+        return final_path.error();
+    // The ordinary form: D:\Data\Foo, or \\server\share\Foo, not the verbatim \\?\ one.
+    std::wstring ordinary = *final_path;
+    if (ordinary.starts_with(L"\\\\?\\UNC\\"))
+        ordinary = L"\\" + ordinary.substr(7);
+    else if (ordinary.starts_with(L"\\\\?\\") && ordinary.size() > 5 && ordinary[5] == L':')
+        ordinary = ordinary.substr(4);
+    return windows::narrow(ordinary);
+}
+
 Result<std::vector<std::string>> folder_entry_names(std::string const& path)
 {
     if (holds_nul(path))
@@ -221,6 +242,114 @@ Result<OpenFolder> OpenFolder::open_parent() const
     if (handle == INVALID_HANDLE_VALUE)
         return last_error();
     return OpenFolder(handle);
+}
+
+Result<OpenFolder> OpenFolder::open_resolved(std::string const& resolved_path)
+{
+    if (holds_nul(resolved_path))
+        return os_error(ERROR_INVALID_PARAMETER);
+    // The root the path starts from: a drive ("C:\") or a share ("\\server\share\").
+    std::size_t root_end = 0;
+    if (resolved_path.size() >= 3 && resolved_path[1] == ':' && is_path_separator(resolved_path[2])) {
+        root_end = 3;
+    } else if (resolved_path.starts_with("\\\\")) {
+        auto server_end = resolved_path.find_first_of("\\/", 2);
+        auto share_end = server_end == std::string::npos ? server_end : resolved_path.find_first_of("\\/", server_end + 1);
+        root_end = share_end == std::string::npos ? resolved_path.size() : share_end + 1;
+    } else {
+        return os_error(ERROR_INVALID_PARAMETER);
+    }
+    auto folder = OpenFolder::open(resolved_path.substr(0, root_end));
+    if (!folder)
+        return folder.error();
+    std::size_t begin = root_end;
+    while (begin < resolved_path.size()) {
+        auto end = resolved_path.find_first_of("\\/", begin);
+        if (end == std::string::npos)
+            end = resolved_path.size();
+        std::string component = resolved_path.substr(begin, end - begin);
+        begin = end + 1;
+        if (component.empty())
+            continue;
+        if (component == "." || component == "..")
+            return os_error(ERROR_INVALID_PARAMETER);
+        // Each step refuses a link.
+        auto next = folder->open_subfolder(component);
+        if (!next)
+            return next.error();
+        folder = std::move(next);
+    }
+    return folder;
+}
+
+Result<FolderIdentity> OpenFolder::identity() const
+{
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!GetFileInformationByHandle(m_fd.get(), &info))
+        return last_error();
+    return FolderIdentity { info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
+}
+
+namespace {
+
+Result<std::wstring> entry_path(HANDLE folder, std::string const& name)
+{
+    if (holds_nul(name) || name.empty() || name.find_first_of("\\/") != std::string::npos)
+        return os_error(ERROR_INVALID_PARAMETER);
+    auto path = windows::final_path_of(folder);
+    if (!path)
+        return path.error();
+    return *path + L"\\" + windows::widen(name);
+}
+
+}
+
+Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
+{
+    auto path = entry_path(m_fd.get(), name);
+    if (!path)
+        return path.error();
+    DWORD attributes = GetFileAttributesW(path->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return last_error();
+    return kind_of(attributes);
+}
+
+Result<void> OpenFolder::remove_entry(std::string const& name) const
+{
+    auto path = entry_path(m_fd.get(), name);
+    if (!path)
+        return path.error();
+    DWORD attributes = GetFileAttributesW(path->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return last_error();
+    // A read-only file is removed as well.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) && !SetFileAttributesW(path->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        return last_error();
+    // A link to a folder (a junction too) is removed as a folder entry, its target left alone.
+    bool folder_link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!(folder_link ? RemoveDirectoryW(path->c_str()) : DeleteFileW(path->c_str())))
+        return last_error();
+    return {};
+}
+
+Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
+{
+    auto path = entry_path(m_fd.get(), name);
+    if (!path)
+        return path.error();
+    DWORD attributes = GetFileAttributesW(path->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(path->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (!RemoveDirectoryW(path->c_str()))
+        return last_error();
+    return {};
+}
+
+Result<void> OpenFolder::allow_entry_removal() const
+{
+    // A folder's read-only attribute does not keep its entries here.
+    return {};
 }
 
 }

@@ -38,4 +38,9 @@ std::optional<std::filesystem::path> config_folder()
     return known_folder(FOLDERID_RoamingAppData);
 }
 
+std::optional<std::filesystem::path> user_profile_folder()
+{
+    return known_folder(FOLDERID_Profile);
+}
+
 }
