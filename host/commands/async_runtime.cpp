@@ -19,8 +19,13 @@ std::size_t worker_count()
 }
 
 AsyncRuntime::AsyncRuntime()
-    : m_workers(worker_count())
-    , m_blocking(16)
+    : AsyncRuntime(worker_count(), 16)
+{
+}
+
+AsyncRuntime::AsyncRuntime(std::size_t workers, std::size_t blocking_threads)
+    : m_workers(workers)
+    , m_blocking(blocking_threads)
 {
 }
 

@@ -15,6 +15,7 @@ namespace vantrel {
 class AsyncRuntime {
 public:
     AsyncRuntime();
+    AsyncRuntime(std::size_t workers, std::size_t blocking_threads);
     ~AsyncRuntime();
 
     AsyncRuntime(AsyncRuntime const&) = delete;

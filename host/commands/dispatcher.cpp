@@ -9,10 +9,21 @@ void CommandBodies::bind(std::string_view name, CommandBody body)
     m_bodies.insert_or_assign(std::string(name), std::move(body));
 }
 
+void CommandBodies::bind_task(std::string_view name, TaskBody body)
+{
+    m_bodies.insert_or_assign(std::string(name), std::move(body));
+}
+
 CommandBody const* CommandBodies::find(std::string_view name) const
 {
     auto it = m_bodies.find(name);
-    return it == m_bodies.end() ? nullptr : &it->second;
+    return it == m_bodies.end() ? nullptr : std::get_if<CommandBody>(&it->second);
+}
+
+TaskBody const* CommandBodies::find_task(std::string_view name) const
+{
+    auto it = m_bodies.find(name);
+    return it == m_bodies.end() ? nullptr : std::get_if<TaskBody>(&it->second);
 }
 
 std::string command_not_found_text(std::string_view name)
@@ -46,7 +57,13 @@ Dispatcher::Dispatcher(CommandBodies bodies, HostState& state)
 bool Dispatcher::dispatch_command(CommandRequest request)
 {
     auto const* spec = find_command(request.name);
-    auto const* body = spec ? m_bodies.find(spec->name) : nullptr;
+    if (!spec)
+        return false;
+    if (auto const* task = spec->runs == Runs::Task ? m_bodies.find_task(spec->name) : nullptr) {
+        m_state.runtime->spawn([this, request = std::move(request), spec, task] { run_task(request, *spec, *task); });
+        return true;
+    }
+    auto const* body = m_bodies.find(spec->name);
     if (!body)
         return false;
 
@@ -60,22 +77,42 @@ bool Dispatcher::dispatch_command(CommandRequest request)
     return true;
 }
 
-void Dispatcher::run_body(CommandRequest const& request, CommandSpec const& spec, CommandBody const& body)
+std::optional<CommandArgs> Dispatcher::admit(CommandRequest const& request, CommandSpec const& spec) const
 {
     auto args = CommandArgs::decode(spec, request.args);
     if (!args) {
         request.responder->reject(args.error().message);
-        return;
+        return std::nullopt;
     }
     if (auto state_error = missing_state(spec, m_state)) {
         request.responder->reject(*state_error);
-        return;
+        return std::nullopt;
     }
-    auto answer = body(CommandContext { *args, m_state });
+    return std::move(args.value());
+}
+
+namespace {
+
+void answer_with(Responder& responder, Result<Json> answer)
+{
     if (answer)
-        request.responder->resolve(std::move(answer.value()));
+        responder.resolve(std::move(answer.value()));
     else
-        request.responder->reject(answer.error().message);
+        responder.reject(answer.error().message);
+}
+
+}
+
+void Dispatcher::run_body(CommandRequest const& request, CommandSpec const& spec, CommandBody const& body)
+{
+    if (auto args = admit(request, spec))
+        answer_with(*request.responder, body(CommandContext { *args, m_state }));
+}
+
+void Dispatcher::run_task(CommandRequest const& request, CommandSpec const& spec, TaskBody const& body)
+{
+    if (auto args = admit(request, spec))
+        body(CommandContext { *args, m_state }, [responder = request.responder](Result<Json> answer) { answer_with(*responder, std::move(answer)); });
 }
 
 }

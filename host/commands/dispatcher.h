@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <variant>
 
 namespace vantrel {
 
@@ -18,13 +19,22 @@ struct CommandContext {
 // A body answers a JSON value, or fails with the text that rejects the call.
 using CommandBody = std::function<Result<Json>(CommandContext const&)>;
 
+// A task body that waits without holding a thread: called on a worker, it hands its waits to the
+// runtime and answers once through `answer`, from whichever thread finishes. It copies what it
+// needs from the context before it returns.
+using AnswerLater = std::function<void(Result<Json>)>;
+using TaskBody = std::function<void(CommandContext const&, AnswerLater answer)>;
+
+// Each name has one body, of either kind: the one bound last.
 class CommandBodies {
 public:
     void bind(std::string_view name, CommandBody body);
+    void bind_task(std::string_view name, TaskBody body);
     CommandBody const* find(std::string_view name) const;
+    TaskBody const* find_task(std::string_view name) const;
 
 private:
-    std::map<std::string, CommandBody, std::less<>> m_bodies;
+    std::map<std::string, std::variant<CommandBody, TaskBody>, std::less<>> m_bodies;
 };
 
 class Dispatcher {
@@ -36,7 +46,9 @@ public:
     bool dispatch_command(CommandRequest request);
 
 private:
+    std::optional<CommandArgs> admit(CommandRequest const& request, CommandSpec const& spec) const;
     void run_body(CommandRequest const& request, CommandSpec const& spec, CommandBody const& body);
+    void run_task(CommandRequest const& request, CommandSpec const& spec, TaskBody const& body);
 
     CommandBodies m_bodies;
     HostState& m_state;
