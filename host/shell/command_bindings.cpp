@@ -4,6 +4,7 @@
 #include "log/log_commands.h"
 #include "processes/process_commands.h"
 #include "shell/shell_commands.h"
+#include "uninstall/uninstall_commands.h"
 #include "usage/usage_commands.h"
 
 namespace vantrel {
@@ -16,6 +17,7 @@ CommandBodies bind_all_commands()
     bind_log_commands(bodies);
     bind_usage_commands(bodies);
     bind_process_commands(bodies);
+    bind_uninstall_commands(bodies);
     return bodies;
 }
 
