@@ -4,7 +4,6 @@
 #include "uninstall/safe_roots.h"
 #include "uninstall/tree_removal.h"
 
-#include <optional>
 
 namespace vantrel {
 
