@@ -1,18 +1,13 @@
 #include "uninstall/leftover_roots.h"
 
 #include "platform/known_folders.h"
-#include "text/utf16.h"
+#include "support/utf8.h"
 
 #include <optional>
 
 namespace vantrel {
 
 namespace {
-
-bool is_valid_utf8(std::string const& text)
-{
-    return utf16_to_utf8(utf8_to_utf16(text)) == text;
-}
 
 void add_root(std::vector<std::string>& roots, std::optional<std::filesystem::path> const& folder)
 {
