@@ -33,7 +33,10 @@ Location split(std::string text)
         --cut;
     if (cut == 0)
         return { ".", text };
-    std::string folder = text.substr(0, cut == 1 ? 1 : cut - 1);
+    // The separator stays when it is the whole folder part: "/" itself, or a drive's root ("C:\").
+    std::string folder = text.substr(0, cut - 1);
+    if (folder.empty() || folder.back() == ':')
+        folder = text.substr(0, cut);
     return { folder, text.substr(cut) };
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/file_system.h"
 #include "text/unicode.h"
-#include "text/utf16.h"
 #include "uninstall/leftover_name.h"
 #include "uninstall/leftover_roots.h"
 
@@ -16,14 +15,9 @@ using platform::OpenFolder;
 namespace {
 
 // A name that is not valid UTF-8 is read with U+FFFD in place of its bad bytes.
-std::string name_text(std::string const& name)
-{
-    return utf16_to_utf8(utf8_to_utf16(name));
-}
-
 std::string joined(std::string const& folder, std::string const& name)
 {
-    return (std::filesystem::path(folder) / name_text(name)).string();
+    return (std::filesystem::path(folder) / to_valid_utf8(name)).string();
 }
 
 void add_publisher_subfolders(OpenFolder const& root, std::string const& root_path, std::string const& publisher_folder,
@@ -37,7 +31,7 @@ void add_publisher_subfolders(OpenFolder const& root, std::string const& root_pa
         return;
     std::string publisher_path = joined(root_path, publisher_folder);
     for (auto const& entry : *entries) {
-        if (entry.kind == EntryKind::Folder && matches_leftover_name(to_lower(name_text(entry.name)), app_name))
+        if (entry.kind == EntryKind::Folder && matches_leftover_name(to_lower(to_valid_utf8(entry.name)), app_name))
             found.push_back(joined(publisher_path, entry.name));
     }
 }
@@ -62,7 +56,7 @@ std::vector<std::string> find_leftover_folders(std::string const& app_name, std:
         for (auto const& entry : *entries) {
             if (entry.kind != EntryKind::Folder)
                 continue;
-            std::string name = to_lower(name_text(entry.name));
+            std::string name = to_lower(to_valid_utf8(entry.name));
             if (matches_leftover_name(name, app_target))
                 found.push_back(joined(root_path, entry.name));
             else if (publisher_target && matches_leftover_name(name, *publisher_target))
