@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 
 namespace vantrel::fixture {
@@ -213,34 +214,6 @@ inline std::vector<std::uint8_t> icon_file(std::vector<std::pair<int, std::vecto
     return out;
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(char const* name, std::string const& value)
-        : m_name(name)
-    {
-        if (char const* old = std::getenv(name))
-            m_old = old;
-        set(name, value.c_str());
-    }
-    ~ScopedEnv() { set(m_name, m_old ? m_old->c_str() : nullptr); }
-
-private:
-    // Nothing unsets the variable.
-    static void set(char const* name, char const* value)
-    {
-#if defined(_WIN32)
-        ::_putenv_s(name, value ? value : "");
-#else
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-#endif
-    }
-
-    char const* m_name;
-    std::optional<std::string> m_old;
-};
+using test_files::ScopedEnv;
 
 }

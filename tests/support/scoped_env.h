@@ -14,22 +14,27 @@ public:
     {
         if (char const* old = std::getenv(name))
             m_old = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+        set(name, value ? value->c_str() : nullptr);
     }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
+    ~ScopedEnv() { set(m_name, m_old ? m_old->c_str() : nullptr); }
     ScopedEnv(ScopedEnv const&) = delete;
     ScopedEnv& operator=(ScopedEnv const&) = delete;
 
 private:
+    // Nothing removes the variable.
+    static void set(char const* name, char const* value)
+    {
+#if defined(_WIN32)
+        // An empty value removes it there.
+        ::_putenv_s(name, value ? value : "");
+#else
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+#endif
+    }
+
     char const* m_name;
     std::optional<std::string> m_old;
 };

@@ -4,6 +4,9 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <iterator>
+#include <string>
+
 namespace vantrel::platform {
 
 namespace {
@@ -20,16 +23,30 @@ std::optional<std::filesystem::path> known_folder(KNOWNFOLDERID const& id)
     return folder;
 }
 
+// The profile's variable when it holds an absolute path, as the leftover roots and the log folder
+// read it; else the system's known folder.
+std::optional<std::filesystem::path> variable_or_known_folder(wchar_t const* name, KNOWNFOLDERID const& id)
+{
+    wchar_t value[32768];
+    DWORD length = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
+    if (length > 0 && length < std::size(value)) {
+        std::filesystem::path folder(std::wstring(value, length));
+        if (folder.is_absolute())
+            return folder;
+    }
+    return known_folder(id);
+}
+
 }
 
 std::optional<std::filesystem::path> local_app_data_folder()
 {
-    return known_folder(FOLDERID_LocalAppData);
+    return variable_or_known_folder(L"LOCALAPPDATA", FOLDERID_LocalAppData);
 }
 
 std::optional<std::filesystem::path> roaming_app_data_folder()
 {
-    return known_folder(FOLDERID_RoamingAppData);
+    return variable_or_known_folder(L"APPDATA", FOLDERID_RoamingAppData);
 }
 
 // Application settings roam with the user here.
@@ -40,7 +57,7 @@ std::optional<std::filesystem::path> config_folder()
 
 std::optional<std::filesystem::path> user_profile_folder()
 {
-    return known_folder(FOLDERID_Profile);
+    return variable_or_known_folder(L"USERPROFILE", FOLDERID_Profile);
 }
 
 }
