@@ -1,7 +1,6 @@
 """The main window of the running program, driven through WebKitWebDriver: a fixture hive with install
 folders on disk, read by the host's registry scan, shown as cards through the real bridge, with sizes
 that the host measures."""
-import subprocess
 import unittest
 
 from harness.catalogue import write_catalogue
@@ -66,11 +65,7 @@ class MainWindowCatalogue(unittest.TestCase):
         wait_until(lambda: self.session.execute("return document.querySelector('img.brand-icon').complete"),
                    "the brand image")
         self.session.execute_async(PAINTED)
-        area = self.world.display.geometry(self.world.wait_window(MAIN_TITLE))
-        screen = self.world.profile.root / "screen.png"
-        self.world.display.screenshot(screen)
-        crop = "{width}x{height}+{x}+{y}".format(**area)
-        subprocess.run(["convert", str(screen), "-crop", crop, "+repage", str(path)], check=True, timeout=30)
+        self.world.display.window_screenshot(self.world.wait_window(MAIN_TITLE), path)
 
 
 if __name__ == "__main__":

@@ -77,6 +77,10 @@ class Display:
     def key(self, *keys):
         self._run("xdotool", "key", "--clearmodifiers", *keys)
 
+    def type(self, text):
+        """Types text into the window that has the focus, one key press per character."""
+        self._run("xdotool", "type", "--delay", "50", text)
+
     def keydown(self, *keys):
         self._run("xdotool", "keydown", *keys)
 
@@ -108,6 +112,11 @@ class Display:
 
     def screenshot(self, path):
         self._run("import", "-window", "root", str(path))
+
+    def window_screenshot(self, window, path):
+        """The window's area as the screen shows it (what lies over it included)."""
+        area = self.geometry(window)
+        self._run("import", "-window", "root", "-crop", "{width}x{height}+{x}+{y}".format(**area), "+repage", str(path))
 
     def request_close(self, window):
         """Sends WM_DELETE_WINDOW. xdotool's windowclose destroys the window instead, which is not a
