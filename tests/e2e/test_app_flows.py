@@ -155,7 +155,7 @@ class AppFlows(unittest.TestCase):
         self.shoot(self.main, "drawer.png")
 
         self.click("🛑 Quit")
-        wait_until(lambda: running_program(*self.installs["Tally Counter"]) is None, f"process {pid} to end")
+        wait_until(lambda: not os.path.exists(f"/proc/{pid}"), f"process {pid} to end and be reaped")
         wait_until(lambda: self.pill() == "Stopped", "the pill to read Stopped")
         # The poll's next answers agree: it is not running.
         stays(lambda: self.pill() == "Stopped", "Stopped", 2.0)
