@@ -1,6 +1,7 @@
 """A user's flows through the running program with fixture applications: real install folders holding
 a real program that the build makes, started from the launcher with Alt+Space, watched and quit from the
-details drawer, its folder opened through the desktop's opener. Each flow leaves a screenshot of what it
+details drawer, its folder opened through the desktop's opener, uninstalled by its own uninstaller with
+the leftovers of a private profile offered and cleaned up. Each flow leaves a screenshot of what it
 showed in the artifacts folder."""
 import json
 import os
@@ -8,7 +9,7 @@ import shutil
 import unittest
 from pathlib import Path
 
-from harness.catalogue import write_catalogue
+from harness.catalogue import hive_text, install_folder, write_catalogue
 from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld, artifacts_folder
 from harness.pages import DRAWN, is_launcher_page, is_main_page
 from harness.waiting import stays, wait_until
@@ -27,6 +28,14 @@ APPS = (
 OPENER = """#!/bin/sh
 printf '%s' "$1" > "$0.called"
 """
+
+UNINSTALLER = """#!/bin/sh
+mv "{remaining}" "{hive}"
+rm -rf "{folder}"
+"""
+
+# Every animation but the endless ones (the loading spinner) has ended.
+SETTLED = "return document.getAnimations().every(a => a.playState !== 'running' || a.effect.getTiming().iterations === Infinity);"
 
 LAUNCHER_STATE = """
 return {query: document.querySelector('.launcher-input').value,
@@ -51,6 +60,13 @@ const button = [...document.querySelectorAll('button')].find(button => button.te
 if (!button || button.disabled) return false;
 button.click();
 return true;
+"""
+CARD_NAMES = "return [...document.querySelectorAll('.app-card .app-name-text')].map(name => name.textContent);"
+DIALOG = """
+const dialog = document.querySelector('.modal-content');
+if (!dialog) return null;
+return {text: dialog.querySelector('.modal-body > p').textContent,
+        folders: [...dialog.querySelectorAll('.leftover-item')].map(item => item.textContent)};
 """
 # The red and green banners stand between the apps page's header and its cards.
 BANNERS = """
@@ -77,11 +93,19 @@ class AppFlows(unittest.TestCase):
     def setUp(self):
         self.world = HostWorld(self)
         profile = self.world.profile
-        write_catalogue(profile, [(subkey, {"DisplayName": name, "Publisher": publisher}, ())
-                                  for subkey, name, publisher, _ in APPS])
+        entries = [(subkey, {"DisplayName": name, "Publisher": publisher}, ()) for subkey, name, publisher, _ in APPS]
+        # Tally Counter's uninstaller takes its entry out of the hive and its install folder off the disk.
+        uninstaller = install_folder(profile, "TallyCounter") / "unins000.exe"
+        entries[0][1]["UninstallString"] = f'"{uninstaller}" /SILENT'
+        write_catalogue(profile, entries)
+        remaining = profile.root / "hive-after-uninstall.reg"
+        remaining.write_text(hive_text(profile, entries[1:]), encoding="utf-8")
+        uninstaller.write_text(UNINSTALLER.format(remaining=remaining, hive=profile.registry / "HKEY_LOCAL_MACHINE.reg",
+                                                  folder=uninstaller.parent))
+        uninstaller.chmod(0o755)
         self.installs = {}
         for subkey, name, _, program in APPS:
-            folder = profile.root / "installs" / subkey
+            folder = install_folder(profile, subkey)
             shutil.copy(FIXTURE_PROGRAM, folder / program)
             self.installs[name] = (folder, program)
         # The desktop's opener, found first on the program search path.
@@ -91,6 +115,10 @@ class AppFlows(unittest.TestCase):
         self.opener.write_text(OPENER)
         self.opener.chmod(0o755)
         self.world.env["PATH"] = f"{opener_folder}{os.pathsep}{self.world.env['PATH']}"
+        # The profile's application-data folders and home, where leftovers are looked for (in its Documents).
+        self.roots = {"LOCALAPPDATA": profile.data, "APPDATA": profile.config, "USERPROFILE": profile.home}
+        for variable, folder in self.roots.items():
+            self.world.env[variable] = str(folder)
 
         self.program, self.session = self.world.start_with_driver()
         self.addCleanup(self.session.delete)
@@ -106,6 +134,8 @@ class AppFlows(unittest.TestCase):
         self.session.switch_to_window_showing(is_page, is_page.__name__)
 
     def shoot(self, window, name):
+        """The window once its sliding and fading has ended and the page has drawn the result."""
+        wait_until(lambda: self.session.execute(SETTLED), "the page's animations to end")
         self.session.execute_async(DRAWN)
         self.world.display.window_screenshot(window, self.shots / name)
 
@@ -149,7 +179,7 @@ class AppFlows(unittest.TestCase):
         self.assertEqual(self.open_drawer("Tally Counter")["name"], "Tally Counter")
         wait_until(lambda: self.pill() == "Running", "the pill to read Running")
         self.assertIn("🛑 Quit", self.session.execute(DRAWER)["buttons"])
-        # The monitor counted the launch; the drawer's poll reads the same figure.
+        # The monitor counted the launch (the drawer's poll reads the figure; no view shows it).
         usage = wait_until(lambda: json.loads(self.world.profile.usage_file.read_text()), "analytics.json")
         self.assertEqual(usage["TallyCounter"]["launch_count"], 1)
         self.shoot(self.main, "drawer.png")
@@ -169,6 +199,39 @@ class AppFlows(unittest.TestCase):
         folder, _ = self.installs["Quill Notes"]
         self.assertEqual(wait_until(lambda: called.exists() and called.read_text(), "the opener"), str(folder))
         self.assertEqual(self.session.execute(BANNERS), [])
+
+    def test_an_uninstall_offers_the_leftover_folders_and_clean_up_deletes_them(self):
+        local, roaming, user = self.roots["LOCALAPPDATA"], self.roots["APPDATA"], self.roots["USERPROFILE"]
+        leftovers = [local / "Tally Counter", roaming / "Vantrel Fixtures" / "Tally Counter",
+                     user / "Documents" / "tally counter saves"]
+        kept = [local / "Quill Notes", roaming / "Vantrel Fixtures" / "Shared", user / "Documents" / "Tally Counterfeit"]
+        for folder in leftovers + kept:
+            (folder / "data").mkdir(parents=True)
+            (folder / "data" / "settings.ini").write_text("[x]\n")
+        self.world.display.key("alt+space")
+        self.world.wait_viewable(self.launcher, False)
+
+        self.open_drawer("Tally Counter")
+        self.click("🗑️ Uninstall")
+        # The host answers once the uninstaller has ended and the search is done; a failure shows in a banner.
+        outcome = wait_until(lambda: self.session.execute(DIALOG) or self.session.execute(BANNERS),
+                             "the leftovers dialog or a banner", 30)
+        self.assertEqual(outcome, {
+            "text": "The uninstaller for 'Tally Counter' finished, but leftover folders were detected on your system."
+                    " We can safely remove them for you:",
+            "folders": [str(folder) for folder in leftovers],
+        })
+        self.assertIsNone(self.session.execute(DRAWER))
+        self.assertFalse(self.installs["Tally Counter"][0].exists())
+        # The catalogue is read again: the uninstaller took the entry away.
+        wait_until(lambda: self.session.execute(CARD_NAMES) == ["Quill Notes"], "the catalogue without Tally Counter")
+        self.shoot(self.main, "leftovers.png")
+
+        self.click("Clean Up Leftovers")
+        wait_until(lambda: self.session.execute(DIALOG) is None, "the dialog to close")
+        self.assertEqual(self.session.execute(BANNERS), ["Leftovers cleaned successfully!"])
+        self.assertEqual([folder for folder in leftovers if folder.exists()], [])
+        self.assertEqual([folder for folder in kept if not folder.exists()], [])
 
     def test_the_settings_page_shows_the_hosts_diagnostics(self):
         self.world.display.key("alt+space")
