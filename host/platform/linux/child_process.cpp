@@ -121,15 +121,6 @@ Result<ChildProcess> adopt_child(pid_t pid)
     return ChildProcess(std::move(child));
 }
 
-ChildProcess::ChildProcess(std::shared_ptr<NativeProcess> native)
-    : m_native(std::move(native))
-{
-}
-
-ChildProcess::ChildProcess(ChildProcess&&) noexcept = default;
-ChildProcess& ChildProcess::operator=(ChildProcess&&) noexcept = default;
-ChildProcess::~ChildProcess() = default;
-
 ProcessId ChildProcess::id() const
 {
     return static_cast<ProcessId>(m_native->pid);

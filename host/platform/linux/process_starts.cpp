@@ -94,7 +94,10 @@ Result<ChildProcess, StartError> start_command_processor(std::string const& comm
     return start_child(request);
 }
 
-Result<ToolRun> run_taskkill(std::vector<std::string> const& arguments)
+namespace {
+
+// taskkill beside our own executable, with its arguments; its input is the null device.
+Result<SpawnRequest> taskkill_request(std::vector<std::string> const& arguments)
 {
     auto program = find_beside_own_executable(taskkill_program);
     if (!program)
@@ -104,6 +107,17 @@ Result<ToolRun> run_taskkill(std::vector<std::string> const& arguments)
     request.argv = { *program };
     request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
     request.input = Stream::NullDevice;
+    return request;
+}
+
+}
+
+Result<ToolRun> run_taskkill(std::vector<std::string> const& arguments)
+{
+    auto built = taskkill_request(arguments);
+    if (!built)
+        return built.error();
+    auto request = std::move(*built);
     request.output = Stream::Pipe;
     request.errors = Stream::Pipe;
     auto spawned = spawn(request);
@@ -127,16 +141,12 @@ Result<ToolRun> run_taskkill(std::vector<std::string> const& arguments)
 
 Result<void> start_taskkill(std::vector<std::string> const& arguments)
 {
-    auto program = find_beside_own_executable(taskkill_program);
-    if (!program)
-        return program.error();
-    SpawnRequest request;
-    request.program = *program;
-    request.argv = { *program };
-    request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
+    auto built = taskkill_request(arguments);
+    if (!built)
+        return built.error();
+    auto request = std::move(*built);
     // A windowed host has no console for it to write to; here its lines must not land in the
     // host's own output.
-    request.input = Stream::NullDevice;
     request.output = Stream::NullDevice;
     request.errors = Stream::NullDevice;
     auto started = start_child(request);

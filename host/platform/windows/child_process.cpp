@@ -5,15 +5,6 @@
 
 namespace vantrel::platform {
 
-ChildProcess::ChildProcess(std::shared_ptr<NativeProcess> native)
-    : m_native(std::move(native))
-{
-}
-
-ChildProcess::ChildProcess(ChildProcess&&) noexcept = default;
-ChildProcess& ChildProcess::operator=(ChildProcess&&) noexcept = default;
-ChildProcess::~ChildProcess() = default;
-
 ProcessId ChildProcess::id() const
 {
     return m_native->id;
