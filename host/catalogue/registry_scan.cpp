@@ -72,7 +72,7 @@ void query_uninstall_registry(platform::Registry& registry, UninstallView const&
         failures = 0;
         if (utf8_to_utf16(*name).size() > longest_subkey_name)
             continue;
-        auto entry = registry.open_key(view.hive, std::string(view.path) + "\\" + *name);
+        auto entry = (*view_key)->open_subkey(*name);
         if (!entry)
             continue;
         auto display_name = read_trimmed_text(**entry, "DisplayName");

@@ -55,6 +55,10 @@ public:
 
     // `registry_file_not_found` when the key has no such value.
     virtual Result<RegistryValue> value(std::string_view name) const = 0;
+
+    // A subkey by its name (one component), relative to this key; `registry_file_not_found` when
+    // there is none.
+    virtual Result<std::unique_ptr<RegistryKey>> open_subkey(std::string_view name) const = 0;
 };
 
 class Registry {

@@ -40,14 +40,15 @@ public:
         auto it = m_keys.find({ hive, to_lower(path) });
         if (it == m_keys.end())
             return Error { platform::registry_file_not_found, "The system cannot find the file specified. (os error 2)" };
-        return std::unique_ptr<platform::RegistryKey>(std::make_unique<OpenKey>(it->second));
+        return std::unique_ptr<platform::RegistryKey>(std::make_unique<OpenKey>(*this, hive, std::string(path), it->second));
     }
     Result<void> set_values(platform::Hive, std::string_view, std::span<platform::NamedValue const>) override { return Error { 5, "read-only" }; }
 
 private:
     class OpenKey final : public platform::RegistryKey {
     public:
-        explicit OpenKey(std::shared_ptr<Key> key) : m_key(std::move(key)) { }
+        OpenKey(FakeRegistry& registry, platform::Hive hive, std::string path, std::shared_ptr<Key> key)
+            : m_registry(registry), m_hive(hive), m_path(std::move(path)), m_key(std::move(key)) { }
         Result<std::string> subkey_name(std::uint32_t index) const override
         {
             if (m_key->fails_forever || m_key->failing_indexes.contains(index))
@@ -63,8 +64,15 @@ private:
                 return Error { platform::registry_file_not_found, "The system cannot find the file specified. (os error 2)" };
             return it->second;
         }
+        Result<std::unique_ptr<platform::RegistryKey>> open_subkey(std::string_view name) const override
+        {
+            return m_registry.open_key(m_hive, m_path + "\\" + std::string(name));
+        }
 
     private:
+        FakeRegistry& m_registry;
+        platform::Hive m_hive;
+        std::string m_path;
         std::shared_ptr<Key> m_key;
     };
 

@@ -63,6 +63,24 @@ std::u16string name_key(std::string_view name)
     return units;
 }
 
+bool is_ascii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char ascii_upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Two ASCII names compare in place, without building their keys; other text can map onto ASCII
+// (the dotless i onto I), so it takes the keys.
+bool same_ascii_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
+}
+
 // A line break or zero cannot be written into a hive file's lines.
 bool writable_name(std::string_view name)
 {
@@ -86,9 +104,10 @@ std::vector<std::string> split_path(std::string_view path)
 
 using KeyNode = RegistryStore::KeyNode;
 
-KeyNode* find_node(KeyNode& root, std::string_view path)
+template<typename Node>
+Node* find_node(Node& root, std::string_view path)
 {
-    KeyNode* node = &root;
+    Node* node = &root;
     for (auto const& part : split_path(path)) {
         auto it = node->subkeys.find(name_key(part));
         if (it == node->subkeys.end())
@@ -112,9 +131,17 @@ KeyNode& make_node(KeyNode& root, std::string_view path)
 
 std::optional<std::size_t> value_index(std::vector<HiveValue> const& values, std::string_view name)
 {
-    auto key = name_key(name);
+    bool ascii = is_ascii(name);
+    std::optional<std::u16string> key;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (name_key(values[i].name) == key)
+        if (ascii && is_ascii(values[i].name)) {
+            if (same_ascii_name(values[i].name, name))
+                return i;
+            continue;
+        }
+        if (!key)
+            key = name_key(name);
+        if (name_key(values[i].name) == *key)
             return i;
     }
     return std::nullopt;
@@ -147,32 +174,44 @@ void flatten(KeyNode const& node, std::string const& path, std::vector<HiveKey>&
         flatten(child, path.empty() ? child.name : path + "\\" + child.name, out);
 }
 
+// A key of the hive as it was when the key was opened: it shares that version of the tree, which
+// later writes replace rather than change, so keys opened from it need no look at the file.
 class SnapshotKey final : public RegistryKey {
 public:
-    explicit SnapshotKey(KeyNode const& node)
-        : m_values(node.values)
+    SnapshotKey(std::shared_ptr<KeyNode const> root, KeyNode const& node)
+        : m_root(std::move(root))
+        , m_node(&node)
     {
         for (auto const& [key, child] : node.subkeys)
-            m_subkeys.push_back(child.name);
+            m_subkeys.push_back(&child);
     }
 
     Result<std::string> subkey_name(std::uint32_t index) const override
     {
         if (index >= m_subkeys.size())
             return registry_error(registry_no_more_items);
-        return m_subkeys[index];
+        return m_subkeys[index]->name;
     }
 
     Result<RegistryValue> value(std::string_view name) const override
     {
-        if (auto index = value_index(m_values, name))
-            return m_values[*index].value;
+        if (auto index = value_index(m_node->values, name))
+            return m_node->values[*index].value;
         return registry_error(registry_file_not_found);
     }
 
+    Result<std::unique_ptr<RegistryKey>> open_subkey(std::string_view name) const override
+    {
+        auto it = m_node->subkeys.find(name_key(name));
+        if (it == m_node->subkeys.end())
+            return registry_error(registry_file_not_found);
+        return std::unique_ptr<RegistryKey>(std::make_unique<SnapshotKey>(m_root, it->second));
+    }
+
 private:
-    std::vector<std::string> m_subkeys;
-    std::vector<HiveValue> m_values;
+    std::shared_ptr<KeyNode const> m_root;
+    KeyNode const* m_node;
+    std::vector<KeyNode const*> m_subkeys;
 };
 
 std::optional<std::filesystem::path> absolute_env_path(char const* name)
@@ -207,7 +246,7 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
         return state;
 
     state.stamp = stamp;
-    state.root = KeyNode {};
+    state.root = std::make_shared<KeyNode const>();
     state.writable = true;
     if (!stamp.exists)
         return state;
@@ -226,7 +265,7 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
         state.writable = false;
         return state;
     }
-    state.root = build_tree(std::move(*keys));
+    state.root = std::make_shared<KeyNode const>(build_tree(std::move(*keys)));
     return state;
 }
 
@@ -243,7 +282,7 @@ Result<void> RegistryStore::replace_hive(Hive hive, HiveState& state, KeyNode ch
         return denied ? registry_error(registry_access_denied) : written.error();
     }
     // Memory follows the file only once the file holds the change; the next read re-stamps it.
-    state.root = std::move(changed);
+    state.root = std::make_shared<KeyNode const>(std::move(changed));
     state.stamp.reset();
     return {};
 }
@@ -251,17 +290,18 @@ Result<void> RegistryStore::replace_hive(Hive hive, HiveState& state, KeyNode ch
 Result<std::unique_ptr<RegistryKey>> RegistryStore::open_key(Hive hive, std::string_view path)
 {
     std::lock_guard lock(m_mutex);
-    auto* node = find_node(current(hive).root, path);
+    auto root = current(hive).root;
+    auto* node = find_node(*root, path);
     if (!node)
         return registry_error(registry_file_not_found);
-    return std::unique_ptr<RegistryKey>(std::make_unique<SnapshotKey>(*node));
+    return std::unique_ptr<RegistryKey>(std::make_unique<SnapshotKey>(std::move(root), *node));
 }
 
 Result<void> RegistryStore::set_values(Hive hive, std::string_view path, std::span<NamedValue const> values)
 {
     std::lock_guard lock(m_mutex);
     auto& state = current(hive);
-    auto* existing = find_node(state.root, path);
+    auto* existing = find_node(*state.root, path);
     bool unchanged = existing && std::all_of(values.begin(), values.end(), [&](NamedValue const& entry) {
         auto index = value_index(existing->values, entry.name);
         return index && existing->values[*index].value == entry.value;
@@ -273,7 +313,7 @@ Result<void> RegistryStore::set_values(Hive hive, std::string_view path, std::sp
         return registry_error(invalid_parameter_code);
     if (!state.writable)
         return registry_error(corrupt_hive_code);
-    auto changed = state.root;
+    auto changed = *state.root;
     auto& node = make_node(changed, path);
     for (auto const& entry : values)
         put_value(node, entry.name, entry.value);

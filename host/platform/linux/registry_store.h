@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -49,7 +50,8 @@ private:
 
     struct HiveState {
         std::optional<FileStamp> stamp;
-        KeyNode root;
+        // Replaced whole by a change or a new file: open keys keep the version they were opened on.
+        std::shared_ptr<KeyNode const> root = std::make_shared<KeyNode const>();
         bool writable = true;
     };
 

@@ -83,6 +83,15 @@ public:
         }
     }
 
+    Result<std::unique_ptr<RegistryKey>> open_subkey(std::string_view name) const override
+    {
+        HKEY key = nullptr;
+        LSTATUS code = RegOpenKeyExW(m_key.get(), windows::widen(name).c_str(), 0, KEY_READ, &key);
+        if (code != ERROR_SUCCESS)
+            return os_error(static_cast<int>(code));
+        return std::unique_ptr<RegistryKey>(std::make_unique<WindowsKey>(key));
+    }
+
 private:
     OpenKey m_key;
 };
