@@ -22,10 +22,10 @@ class PromiseResponder final : public Responder {
 public:
     struct Answer {
         bool resolved;
-        Json value;
+        CommandAnswer value;
     };
 
-    void resolve(Json value) override { settle({ true, std::move(value) }); }
+    void resolve(CommandAnswer answer) override { settle({ true, std::move(answer) }); }
     void reject(Json error) override { settle({ false, std::move(error) }); }
     std::future<Answer> future() { return m_promise.get_future(); }
 
@@ -82,9 +82,10 @@ int main(int argc, char** argv)
     auto result = answer.get();
     runtime.drain();
     if (result.resolved) {
-        std::cout << dump_compact(result.value) << "\n";
+        std::cout << std::move(result.value).text() << "\n";
         return 0;
     }
-    std::cerr << (result.value.is_string() ? result.value.get<std::string>() : dump_compact(result.value)) << "\n";
+    Json error = std::move(result.value).value();
+    std::cerr << (error.is_string() ? error.get<std::string>() : dump_compact(error)) << "\n";
     return 1;
 }

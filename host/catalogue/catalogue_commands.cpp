@@ -9,8 +9,8 @@ namespace vantrel {
 
 void bind_catalogue_commands(CommandBodies& bodies)
 {
-    bodies.bind("get_installed_apps", [](CommandContext const&) -> Result<Json> {
-        return installed_apps_json(get_installed_apps(platform::system_registry(), write_log));
+    bodies.bind("get_installed_apps", [](CommandContext const&) -> Result<CommandAnswer> {
+        return CommandAnswer(WrittenJson { installed_apps_json_text(get_installed_apps(platform::system_registry(), write_log)) });
     });
     // A task row: the dispatcher already runs it on the blocking pool, so the walk runs here.
     bodies.bind("calculate_app_size", [](CommandContext const& c) -> Result<Json> {

@@ -1,54 +1,126 @@
 #include "catalogue/records.h"
 
+#include "support/json.h"
+
+#include <algorithm>
+
 namespace vantrel {
 
 namespace {
 
-template<typename T>
-Json optional_json(std::optional<T> const& value)
+// Printable ASCII without quote or backslash goes into JSON as it is. Other text is escaped by the
+// JSON library, whose form (control characters, malformed UTF-8 as U+FFFD) the answer keeps.
+bool needs_no_escape(std::string_view text)
 {
-    return value ? Json(*value) : Json(nullptr);
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
 }
+
+void put_text(std::string& out, std::string_view text)
+{
+    if (!needs_no_escape(text)) {
+        out += dump_compact(Json(std::string(text)));
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+void put_optional_text(std::string& out, std::optional<std::string> const& text)
+{
+    if (text)
+        put_text(out, *text);
+    else
+        out += "null";
+}
+
+void put_bool(std::string& out, bool value)
+{
+    out += value ? "true" : "false";
+}
+
+void put_launcher(std::string& out, AppLauncher const& launcher)
+{
+    out += "{\"name\":";
+    put_text(out, launcher.name);
+    out += ",\"path\":";
+    put_text(out, launcher.path);
+    out += ",\"is_main\":";
+    put_bool(out, launcher.is_main);
+    out += ",\"is_cli\":";
+    put_bool(out, launcher.is_cli);
+    out += '}';
+}
+
+void put_app(std::string& out, InstalledApp const& app)
+{
+    out += "{\"key\":";
+    put_text(out, app.key);
+    out += ",\"name\":";
+    put_text(out, app.name);
+    out += ",\"version\":";
+    put_optional_text(out, app.version);
+    out += ",\"publisher\":";
+    put_optional_text(out, app.publisher);
+    out += ",\"install_date\":";
+    put_optional_text(out, app.install_date);
+    out += ",\"install_location\":";
+    put_optional_text(out, app.install_location);
+    out += ",\"uninstall_string\":";
+    put_optional_text(out, app.uninstall_string);
+    out += ",\"display_icon\":";
+    put_optional_text(out, app.display_icon);
+    // A data URL of base64 text: nothing in it needs escaping.
+    out += ",\"icon_data\":";
+    if (app.icon_data) {
+        out += '"';
+        out += *app.icon_data;
+        out += '"';
+    } else {
+        out += "null";
+    }
+    out += ",\"can_execute\":";
+    put_bool(out, app.can_execute);
+    out += ",\"uninstall_diagnostic\":{\"can_uninstall\":";
+    put_bool(out, app.uninstall_diagnostic.can_uninstall);
+    out += ",\"reason\":";
+    put_optional_text(out, app.uninstall_diagnostic.reason);
+    out += "},\"disk_size\":";
+    out += app.disk_size ? std::to_string(*app.disk_size) : "null";
+    out += ",\"launchers\":[";
+    for (std::size_t i = 0; i < app.launchers.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        put_launcher(out, app.launchers[i]);
+    }
+    out += "]}";
+}
+
+// Room for a record's keys and short texts besides its icon and its launchers' paths.
+constexpr std::size_t record_room = 1024;
 
 }
 
-Json to_json(AppLauncher const& launcher)
+std::string installed_apps_json_text(std::vector<InstalledApp> const& apps)
 {
-    Json out = Json::object();
-    out["name"] = launcher.name;
-    out["path"] = launcher.path;
-    out["is_main"] = launcher.is_main;
-    out["is_cli"] = launcher.is_cli;
-    return out;
-}
-
-Json to_json(UninstallDiagnostic const& diagnostic)
-{
-    Json out = Json::object();
-    out["can_uninstall"] = diagnostic.can_uninstall;
-    out["reason"] = optional_json(diagnostic.reason);
-    return out;
-}
-
-Json to_json(InstalledApp const& app)
-{
-    Json out = Json::object();
-    out["key"] = app.key;
-    out["name"] = app.name;
-    out["version"] = optional_json(app.version);
-    out["publisher"] = optional_json(app.publisher);
-    out["install_date"] = optional_json(app.install_date);
-    out["install_location"] = optional_json(app.install_location);
-    out["uninstall_string"] = optional_json(app.uninstall_string);
-    out["display_icon"] = optional_json(app.display_icon);
-    out["icon_data"] = optional_json(app.icon_data);
-    out["can_execute"] = app.can_execute;
-    out["uninstall_diagnostic"] = to_json(app.uninstall_diagnostic);
-    out["disk_size"] = optional_json(app.disk_size);
-    Json launchers = Json::array();
-    for (auto const& launcher : app.launchers)
-        launchers.push_back(to_json(launcher));
-    out["launchers"] = std::move(launchers);
+    std::size_t room = 2;
+    for (auto const& app : apps) {
+        room += record_room + (app.icon_data ? app.icon_data->size() : 0);
+        for (auto const& launcher : app.launchers)
+            room += 64 + launcher.name.size() + launcher.path.size();
+    }
+    std::string out;
+    out.reserve(room);
+    out += '[';
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        put_app(out, apps[i]);
+    }
+    out += ']';
     return out;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/json.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,8 +37,8 @@ struct InstalledApp {
     std::vector<AppLauncher> launchers;
 };
 
-Json to_json(AppLauncher const& launcher);
-Json to_json(UninstallDiagnostic const& diagnostic);
-Json to_json(InstalledApp const& app);
+// The records as one compact JSON array, written in one pass: keys in field order, absent values as
+// null, texts escaped as the JSON library escapes them.
+std::string installed_apps_json_text(std::vector<InstalledApp> const& apps);
 
 }

@@ -100,12 +100,4 @@ std::vector<InstalledApp> get_installed_apps(platform::Registry& registry, LogWr
     return apps;
 }
 
-Json installed_apps_json(std::vector<InstalledApp> const& apps)
-{
-    Json out = Json::array();
-    for (auto const& app : apps)
-        out.push_back(to_json(app));
-    return out;
-}
-
 }

@@ -16,8 +16,8 @@ struct CommandContext {
     HostState& state;
 };
 
-// A body answers a JSON value, or fails with the text that rejects the call.
-using CommandBody = std::function<Result<Json>(CommandContext const&)>;
+// A body answers a JSON value (or JSON text it wrote), or fails with the text that rejects the call.
+using CommandBody = std::function<Result<CommandAnswer>(CommandContext const&)>;
 
 // A task body that waits without holding a thread: called on a worker, it hands its waits to the
 // runtime and answers once through `answer`, from whichever thread finishes. It copies what it

@@ -45,23 +45,24 @@ public:
     ~PageResponder() override
     {
         if (!m_answered.exchange(true))
-            m_reply->deliver(envelope(false, "error", "the command was dropped without an answer"));
+            m_reply->deliver(envelope(false, "error", Json("the command was dropped without an answer")));
     }
 
-    void resolve(Json value) override { settle(true, "value", std::move(value)); }
+    void resolve(CommandAnswer answer) override { settle(true, "value", std::move(answer)); }
     void reject(Json error) override { settle(false, "error", std::move(error)); }
 
 private:
-    static std::string envelope(bool ok, char const* key, Json value)
+    // {"ok":…,"value" or "error":…}, the answer's text put in as it is.
+    static std::string envelope(bool ok, char const* key, CommandAnswer answer)
     {
-        return dump_compact(Json { { "ok", ok }, { key, std::move(value) } });
+        return std::string("{\"ok\":") + (ok ? "true" : "false") + ",\"" + key + "\":" + std::move(answer).text() + "}";
     }
 
-    void settle(bool ok, char const* key, Json value)
+    void settle(bool ok, char const* key, CommandAnswer answer)
     {
         if (m_answered.exchange(true))
             return;
-        m_reply->deliver(envelope(ok, key, std::move(value)));
+        m_reply->deliver(envelope(ok, key, std::move(answer)));
     }
 
     std::shared_ptr<platform::PageReply> m_reply;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -20,6 +21,15 @@ class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) { }
     Result(E error) : m_state(std::in_place_index<1>, std::move(error)) { }
+
+    // From a result whose value converts, so that a body answering a narrower type fits a wider one.
+    template<typename U>
+        requires(!std::is_same_v<U, T> && std::is_convertible_v<U, T>)
+    Result(Result<U> other)
+        : m_state(other ? std::variant<T, Error>(std::in_place_index<0>, T(std::move(other).value()))
+                        : std::variant<T, Error>(std::in_place_index<1>, other.error()))
+    {
+    }
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }

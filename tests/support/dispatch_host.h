@@ -19,7 +19,7 @@ struct Answer {
 
 class RecordingResponder final : public Responder {
 public:
-    void resolve(Json value) override { m_promise.set_value({ true, std::move(value) }); }
+    void resolve(CommandAnswer answer) override { m_promise.set_value({ true, std::move(answer).value() }); }
     void reject(Json error) override { m_promise.set_value({ false, std::move(error) }); }
     std::future<Answer> future() { return m_promise.get_future(); }
 
