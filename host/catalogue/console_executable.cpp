@@ -1,7 +1,5 @@
 #include "catalogue/console_executable.h"
 
-#include "platform/file_system.h"
-
 #include <array>
 #include <cstdint>
 
@@ -15,28 +13,26 @@ constexpr std::uint16_t console_subsystem = 3;
 
 }
 
-bool is_console_executable(std::string const& path)
+bool is_console_executable(platform::FileCache& files, std::string const& path)
 {
-    auto file = platform::FileReader::open(path);
-    if (!file)
-        return false;
+    auto read = [&](std::uint64_t offset, std::span<std::uint8_t> bytes) { return files.read(path, offset, bytes).ok(); };
 
     std::array<std::uint8_t, 2> magic {};
-    if (!file->read_exact(0, magic) || magic[0] != 'M' || magic[1] != 'Z')
+    if (!read(0, magic) || magic[0] != 'M' || magic[1] != 'Z')
         return false;
 
     std::array<std::uint8_t, 4> offset_bytes {};
-    if (!file->read_exact(pe_offset_field, offset_bytes))
+    if (!read(pe_offset_field, offset_bytes))
         return false;
     std::uint64_t pe_offset = offset_bytes[0] | (offset_bytes[1] << 8) | (offset_bytes[2] << 16)
         | (static_cast<std::uint64_t>(offset_bytes[3]) << 24);
 
     std::array<std::uint8_t, 4> signature {};
-    if (!file->read_exact(pe_offset, signature) || signature != std::array<std::uint8_t, 4> { 'P', 'E', 0, 0 })
+    if (!read(pe_offset, signature) || signature != std::array<std::uint8_t, 4> { 'P', 'E', 0, 0 })
         return false;
 
     std::array<std::uint8_t, 2> subsystem {};
-    if (!file->read_exact(pe_offset + subsystem_after_signature, subsystem))
+    if (!read(pe_offset + subsystem_after_signature, subsystem))
         return false;
     return (subsystem[0] | (subsystem[1] << 8)) == console_subsystem;
 }

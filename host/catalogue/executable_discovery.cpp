@@ -2,13 +2,13 @@
 
 #include "catalogue/console_executable.h"
 #include "catalogue/path_text.h"
-#include "platform/file_system.h"
 #include "text/unicode.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <span>
+#include <unordered_set>
 
 namespace vantrel {
 
@@ -47,23 +47,23 @@ bool is_icon_index(std::string_view text)
     return true;
 }
 
-bool is_executable_file(std::string const& path)
+bool is_executable_file(platform::FileCache& files, std::string const& path)
 {
-    return platform::path_kind(path) == platform::PathKind::File
-        && to_lower(extension_of(file_name_of(path))) == "exe";
+    return to_lower(extension_of(file_name_of(path))) == "exe" && files.kind(path) == platform::PathKind::File;
 }
 
+// Paths in the order they came, each once by `same_path`.
 class CandidateSet {
 public:
     void add(std::string path)
     {
-        bool known = std::any_of(m_paths.begin(), m_paths.end(), [&](auto const& p) { return same_path(p, path); });
-        if (!known)
+        if (m_keys.insert(path_key(path)).second)
             m_paths.push_back(std::move(path));
     }
     std::vector<std::string> const& paths() const { return m_paths; }
 
 private:
+    std::unordered_set<std::string> m_keys;
     std::vector<std::string> m_paths;
 };
 
@@ -141,11 +141,20 @@ bool launcher_order(AppLauncher const& a, AppLauncher const& b)
     return code_point_less(to_lower(a.name), to_lower(b.name));
 }
 
-std::vector<AppLauncher> discover_launchers(std::string const& install_location,
+std::vector<AppLauncher> discover_launchers(platform::FileCache& files, std::string const& install_location,
     std::optional<std::string> const& display_icon, std::string const& app_name)
 {
     auto flags = name_word_flags(app_name);
-    auto accepts = [&](std::string const& path) { return is_executable_file(path) && !is_excluded_executable(flags, path); };
+    auto accepts = [&](std::string const& path) { return is_executable_file(files, path) && !is_excluded_executable(flags, path); };
+
+    // The folder is listed before the display icon is looked at: the listing tells the kinds of its
+    // files, the display icon's usually among them. Listing fails for anything but a folder, links
+    // followed.
+    std::vector<std::string> names;
+    if (!trim_white_space(install_location).empty()) {
+        if (auto listed = files.folder_entry_names(install_location))
+            names = std::move(*listed);
+    }
 
     CandidateSet candidates;
     if (display_icon) {
@@ -153,33 +162,42 @@ std::vector<AppLauncher> discover_launchers(std::string const& install_location,
         if (accepts(path))
             candidates.add(std::move(path));
     }
-    if (!trim_white_space(install_location).empty()) {
-        // Listing fails for anything but a folder, links followed.
-        if (auto names = platform::folder_entry_names(install_location)) {
-            for (auto const& name : *names) {
-                std::string path = join_path(install_location, name);
-                if (accepts(path))
-                    candidates.add(std::move(path));
-            }
-        }
+    for (auto const& name : names) {
+        std::string path = join_path(install_location, name);
+        if (accepts(path))
+            candidates.add(std::move(path));
     }
 
     std::vector<AppLauncher> launchers;
     for (auto const& path : candidates.paths())
-        launchers.push_back({ std::string(file_name_of(path)), path, false, is_console_executable(path) });
+        launchers.push_back({ std::string(file_name_of(path)), path, false, is_console_executable(files, path) });
     choose_main(launchers, to_lower(app_name));
 
     std::stable_sort(launchers.begin(), launchers.end(), launcher_order);
     return launchers;
 }
 
-std::optional<std::string> find_main_executable(std::string const& install_location,
+std::vector<AppLauncher> discover_launchers(std::string const& install_location,
     std::optional<std::string> const& display_icon, std::string const& app_name)
 {
-    auto launchers = discover_launchers(install_location, display_icon, app_name);
+    platform::FileCache files;
+    return discover_launchers(files, install_location, display_icon, app_name);
+}
+
+std::optional<std::string> find_main_executable(platform::FileCache& files, std::string const& install_location,
+    std::optional<std::string> const& display_icon, std::string const& app_name)
+{
+    auto launchers = discover_launchers(files, install_location, display_icon, app_name);
     if (launchers.empty())
         return std::nullopt;
     return launchers.front().path;
+}
+
+std::optional<std::string> find_main_executable(std::string const& install_location,
+    std::optional<std::string> const& display_icon, std::string const& app_name)
+{
+    platform::FileCache files;
+    return find_main_executable(files, install_location, display_icon, app_name);
 }
 
 }

@@ -2,7 +2,6 @@
 
 #include "catalogue/bmp_image.h"
 #include "catalogue/executable_discovery.h"
-#include "platform/file_system.h"
 #include "platform/icon_pixels.h"
 #include "text/unicode.h"
 
@@ -35,22 +34,17 @@ bool is_int32(std::string_view text)
     return error == std::errc {} && end == number.data() + number.size();
 }
 
-bool exists(std::string const& path)
-{
-    return platform::path_kind(path) != platform::PathKind::Missing;
-}
-
-std::optional<std::string> icon_with_fallback(std::optional<std::string> const& display_icon, auto main_executable)
+std::optional<std::string> icon_with_fallback(platform::FileCache& files, std::optional<std::string> const& display_icon, auto main_executable)
 {
     if (display_icon) {
         std::string cleaned = clean_display_icon(*display_icon);
-        if (exists(cleaned))
-            return icon_data_of(cleaned);
+        if (files.kind(cleaned) != platform::PathKind::Missing)
+            return icon_data_of(files, cleaned);
     }
     auto main = main_executable();
     if (!main)
         return std::nullopt;
-    return icon_data_of(*main);
+    return icon_data_of(files, *main);
 }
 
 }
@@ -64,9 +58,9 @@ std::string clean_display_icon(std::string const& display_icon)
     return std::string(drop_surrounding_quotes(text));
 }
 
-std::optional<std::string> icon_data_of(std::string const& source_path)
+std::optional<std::string> icon_data_of(platform::FileCache& files, std::string const& source_path)
 {
-    auto pixels = platform::shell_icon_pixels(source_path);
+    auto pixels = platform::shell_icon_pixels(source_path, files);
     if (!pixels || pixels->width <= 0 || pixels->height <= 0)
         return std::nullopt;
     apply_alpha_rule(pixels->bgra);
@@ -76,13 +70,14 @@ std::optional<std::string> icon_data_of(std::string const& source_path)
 std::optional<std::string> app_icon_data(std::optional<std::string> const& display_icon,
     std::optional<std::string> const& install_location, std::string const& name)
 {
-    return icon_with_fallback(display_icon, [&] { return find_main_executable(install_location.value_or(""), display_icon, name); });
+    platform::FileCache files;
+    return icon_with_fallback(files, display_icon, [&] { return find_main_executable(files, install_location.value_or(""), display_icon, name); });
 }
 
-std::optional<std::string> icon_data_with_main(std::optional<std::string> const& display_icon,
+std::optional<std::string> icon_data_with_main(platform::FileCache& files, std::optional<std::string> const& display_icon,
     std::optional<std::string> const& main_executable)
 {
-    return icon_with_fallback(display_icon, [&] { return main_executable; });
+    return icon_with_fallback(files, display_icon, [&] { return main_executable; });
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_cache.h"
+
 #include <optional>
 #include <string>
 
@@ -13,11 +15,11 @@ std::string clean_display_icon(std::string const& display_icon);
 std::optional<std::string> app_icon_data(std::optional<std::string> const& display_icon,
     std::optional<std::string> const& install_location, std::string const& name);
 
-// The same, with the main executable already found by the caller.
-std::optional<std::string> icon_data_with_main(std::optional<std::string> const& display_icon,
+// The same, with the main executable already found by the caller, through the scan's cache.
+std::optional<std::string> icon_data_with_main(platform::FileCache& files, std::optional<std::string> const& display_icon,
     std::optional<std::string> const& main_executable);
 
 // The icon of an existing file or folder as a BMP data URL.
-std::optional<std::string> icon_data_of(std::string const& source_path);
+std::optional<std::string> icon_data_of(platform::FileCache& files, std::string const& source_path);
 
 }

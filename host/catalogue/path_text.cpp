@@ -78,24 +78,29 @@ char ascii_lower(char c)
 
 }
 
+std::string path_key(std::string_view path)
+{
+    // Components hold no separator, so joining them with one keeps them apart; a rooted path's key
+    // begins with the separator and no other key does.
+    auto parts = split(path);
+    std::string key = parts.rooted ? "/" : "";
+    for (std::size_t i = 0; i < parts.components.size(); ++i) {
+        auto component = parts.components[i];
+        if (i > 0)
+            key.push_back('/');
+        if (i == 0 && !parts.rooted && is_drive(component)) {
+            key.push_back(ascii_lower(component[0]));
+            key.push_back(':');
+        } else {
+            key.append(component);
+        }
+    }
+    return key;
+}
+
 bool same_path(std::string_view a, std::string_view b)
 {
-    auto left = split(a);
-    auto right = split(b);
-    if (left.rooted != right.rooted || left.components.size() != right.components.size())
-        return false;
-    for (std::size_t i = 0; i < left.components.size(); ++i) {
-        auto x = left.components[i];
-        auto y = right.components[i];
-        if (i == 0 && !left.rooted && is_drive(x) && is_drive(y)) {
-            if (ascii_lower(x[0]) != ascii_lower(y[0]))
-                return false;
-            continue;
-        }
-        if (x != y)
-            return false;
-    }
-    return true;
+    return path_key(a) == path_key(b);
 }
 
 }

@@ -21,4 +21,7 @@ std::string join_path(std::string_view folder, std::string_view name);
 // the drive letter's case ignored, the case of every other component kept.
 bool same_path(std::string_view a, std::string_view b);
 
+// A text that two paths share exactly when `same_path` holds for them, for keeping paths in a set.
+std::string path_key(std::string_view path);
+
 }

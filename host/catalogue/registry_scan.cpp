@@ -30,7 +30,7 @@ constexpr std::uint32_t give_up_after_failures = 64;
 // The name buffer holds 2,048 UTF-16 units, its terminating NUL included.
 constexpr std::size_t longest_subkey_name = 2047;
 
-InstalledApp build_record(std::string const& key, std::string name, platform::RegistryKey const& entry, bool machine)
+InstalledApp build_record(platform::FileCache& files, std::string const& key, std::string name, platform::RegistryKey const& entry, bool machine)
 {
     InstalledApp app;
     app.key = key;
@@ -42,19 +42,22 @@ InstalledApp build_record(std::string const& key, std::string name, platform::Re
     app.uninstall_string = read_trimmed_text(entry, "UninstallString");
     app.display_icon = read_trimmed_text(entry, "DisplayIcon");
 
-    app.launchers = discover_launchers(app.install_location.value_or(""), app.display_icon, app.name);
+    app.launchers = discover_launchers(files, app.install_location.value_or(""), app.display_icon, app.name);
     std::optional<std::string> main_executable;
     if (!app.launchers.empty())
         main_executable = app.launchers.front().path;
     app.can_execute = main_executable.has_value();
-    app.uninstall_diagnostic = diagnose_uninstall(app.uninstall_string, app.install_location, machine);
-    app.icon_data = icon_data_with_main(app.display_icon, main_executable);
+    app.uninstall_diagnostic = diagnose_uninstall(files, app.uninstall_string, app.install_location, machine);
+    app.icon_data = icon_data_with_main(files, app.display_icon, main_executable);
+    // The entry's files are done with; the kinds stay known for the rest of the scan.
+    files.close_files();
     return app;
 }
 
 }
 
-void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue, LogWriter const& log)
+void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue,
+    platform::FileCache& files, LogWriter const& log)
 {
     auto view_key = registry.open_key(view.hive, view.path);
     if (!view_key) {
@@ -84,15 +87,16 @@ void query_uninstall_registry(platform::Registry& registry, UninstallView const&
         std::string map_key = to_lower(*display_name);
         if (catalogue.contains(map_key))
             continue;
-        catalogue.emplace(std::move(map_key), build_record(*name, std::move(*display_name), **entry, view.machine));
+        catalogue.emplace(std::move(map_key), build_record(files, *name, std::move(*display_name), **entry, view.machine));
     }
 }
 
 std::vector<InstalledApp> get_installed_apps(platform::Registry& registry, LogWriter const& log)
 {
     CatalogueMap catalogue;
+    platform::FileCache files;
     for (auto const& view : views)
-        query_uninstall_registry(registry, view, catalogue, log);
+        query_uninstall_registry(registry, view, catalogue, files, log);
     std::vector<InstalledApp> apps;
     apps.reserve(catalogue.size());
     for (auto& [key, app] : catalogue)

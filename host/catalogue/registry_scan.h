@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/records.h"
+#include "platform/file_cache.h"
 #include "platform/registry.h"
-#include "support/json.h"
 #include "text/unicode.h"
 
 #include <functional>
@@ -25,12 +25,12 @@ struct UninstallView {
 // Records by lower-cased display name.
 using CatalogueMap = std::map<std::string, InstalledApp, CodePointLess>;
 
-// Adds the visible entries of one view whose lower-cased display name the map does not hold yet.
-void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue, LogWriter const& log);
+// Adds the visible entries of one view whose lower-cased display name the map does not hold yet;
+// the scan's file-system questions go through `files`.
+void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue,
+    platform::FileCache& files, LogWriter const& log);
 
 // Every visible installed application, one per display name, in code-point order of the lower-cased name.
 std::vector<InstalledApp> get_installed_apps(platform::Registry& registry, LogWriter const& log);
-
-Json installed_apps_json(std::vector<InstalledApp> const& apps);
 
 }

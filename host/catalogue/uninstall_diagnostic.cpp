@@ -1,6 +1,5 @@
 #include "catalogue/uninstall_diagnostic.h"
 
-#include "platform/file_system.h"
 #include "text/unicode.h"
 
 namespace vantrel {
@@ -32,7 +31,7 @@ std::string program_path(std::string_view command)
 
 }
 
-UninstallDiagnostic diagnose_uninstall(std::optional<std::string> const& uninstall_string,
+UninstallDiagnostic diagnose_uninstall(platform::FileCache& files, std::optional<std::string> const& uninstall_string,
     std::optional<std::string> const& install_location, bool machine)
 {
     std::string_view command = uninstall_string ? trim_white_space(*uninstall_string) : std::string_view {};
@@ -41,7 +40,7 @@ UninstallDiagnostic diagnose_uninstall(std::optional<std::string> const& uninsta
         if (contains(lower, "msiexec.exe") || lower.starts_with("msiexec"))
             return result(true, "MSI Installer uninstallation command. Requires UAC elevation.");
         std::string path = program_path(command);
-        auto kind = platform::path_kind(path);
+        auto kind = files.kind(path);
         if (kind == platform::PathKind::Missing || kind == platform::PathKind::Folder)
             return result(false, "Uninstaller program was not found on disk at: " + path);
         if (machine)

@@ -5,6 +5,7 @@
 #include "support/result.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,17 +35,26 @@ PathKind path_kind(std::string const& path);
 // The path's final absolute form: links, "." and ".." resolved. Fails when the path names nothing.
 Result<std::string> resolve_path(std::string const& path);
 
-// The names in a folder, one level, without "." and "..".
-Result<std::vector<std::string>> folder_entry_names(std::string const& path);
+// A folder's entry, with its kind when the listing itself tells it: a file or a folder that is not a
+// link. A link, or an entry the listing does not type, has no kind here.
+struct ListedName {
+    std::string name;
+    std::optional<PathKind> kind;
+};
+
+// The entries of a folder (links followed to it), one level, without "." and "..".
+Result<std::vector<ListedName>> folder_listing(std::string const& path);
 
 // A file opened for reads at given offsets; closed when destroyed.
 class FileReader {
 public:
     static Result<FileReader> open(std::string const& path);
 
-
     // Fills the whole buffer from `offset`; a short read is an error.
     Result<void> read_exact(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+
+    // One read of up to the buffer's size from `offset`: the number of bytes read, fewer at the end.
+    Result<std::size_t> read_some(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
 
     Result<std::uint64_t> size() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_cache.h"
 #include "support/result.h"
 
 #include <cstdint>
@@ -16,7 +17,8 @@ struct IconPixels {
     std::vector<std::uint8_t> bgra;
 };
 
-// The desktop's large icon for an existing file or folder.
-Result<IconPixels> shell_icon_pixels(std::string const& path);
+// The desktop's large icon for an existing file or folder; what it reads of the file system goes
+// through the scan's cache.
+Result<IconPixels> shell_icon_pixels(std::string const& path, FileCache& files);
 
 }

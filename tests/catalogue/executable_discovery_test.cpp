@@ -232,9 +232,11 @@ TEST(ConsoleExecutable, HeaderTest)
         SCOPED_TRACE(c.what);
         std::string path = dir / "probe.exe";
         fixture::write_bytes(path, c.bytes);
-        EXPECT_EQ(is_console_executable(path), c.console);
+        platform::FileCache files;
+        EXPECT_EQ(is_console_executable(files, path), c.console);
     }
-    EXPECT_FALSE(is_console_executable(dir / "missing.exe"));
+    platform::FileCache files;
+    EXPECT_FALSE(is_console_executable(files, dir / "missing.exe"));
 }
 
 // POSIX permission bits, which bind an unprivileged process; Windows guards folders with access lists.

@@ -133,7 +133,8 @@ TEST(IconImage, PeResourceIconLargestSquare)
     TempFolder dir;
     std::string exe = dir / "app.exe";
     fixture::write_bytes(exe, exe_with_icons());
-    auto pixels = platform::shell_icon_pixels(exe);
+    platform::FileCache files;
+    auto pixels = platform::shell_icon_pixels(exe, files);
     ASSERT_TRUE(pixels.ok()) << pixels.error().message;
     // The blue 48 image, brought to the large icon size with its colour and its alpha of 0 kept.
     EXPECT_EQ(pixels->width, 32);
@@ -141,7 +142,7 @@ TEST(IconImage, PeResourceIconLargestSquare)
     EXPECT_EQ(std::vector<std::uint8_t>(pixels->bgra.begin(), pixels->bgra.begin() + 4), (std::vector<std::uint8_t> { 255, 0, 0, 0 }));
     EXPECT_EQ(std::vector<std::uint8_t>(pixels->bgra.end() - 4, pixels->bgra.end()), (std::vector<std::uint8_t> { 255, 0, 0, 0 }));
 
-    auto url = icon_data_of(exe);
+    auto url = icon_data_of(files, exe);
     ASSERT_TRUE(url);
     EXPECT_EQ(url->size(), 5558u);
 }
@@ -151,7 +152,8 @@ TEST(IconImage, IconFileLargestSquare)
     TempFolder dir;
     std::string ico = dir / "app.ico";
     fixture::write_bytes(ico, fixture::icon_file({ { 16, fixture::icon_dib(16, 0, 0, 255, 255) }, { 48, fixture::icon_dib(48, 0, 255, 0, 255) } }));
-    auto pixels = platform::shell_icon_pixels(ico);
+    platform::FileCache files;
+    auto pixels = platform::shell_icon_pixels(ico, files);
     ASSERT_TRUE(pixels.ok()) << pixels.error().message;
     EXPECT_EQ(pixels->width, 32);
     EXPECT_EQ(pixels->height, 32);
@@ -170,7 +172,8 @@ TEST(IconImage, PeResourcePngEntry)
     std::string exe = dir / "app.exe";
     fixture::write_bytes(exe, fixture::pe_image(fixture::windows_gui,
         fixture::resource_section(0x1000, { { 3, { { 5, png_of_side(64) } } }, { 14, { { 1, fixture::icon_group({ { 64, 5 } }) } } } })));
-    auto pixels = platform::shell_icon_pixels(exe);
+    platform::FileCache files;
+    auto pixels = platform::shell_icon_pixels(exe, files);
     ASSERT_TRUE(pixels.ok()) << pixels.error().message;
     EXPECT_EQ(pixels->width, 32);
     EXPECT_EQ(pixels->height, 32);
@@ -199,7 +202,8 @@ TEST(IconImage, BrokenResourcesNeverCrash)
         SCOPED_TRACE(c.what);
         std::string exe = dir / "broken.exe";
         fixture::write_bytes(exe, c.bytes);
-        EXPECT_FALSE(platform::largest_pe_icon_image(exe).ok());
+        platform::FileCache files;
+        EXPECT_FALSE(platform::largest_pe_icon_image(files, exe).ok());
     }
 }
 
@@ -328,7 +332,8 @@ TEST(IconImage, MonochromeIconGivesNone)
         SCOPED_TRACE(c.what);
         std::string path = dir / c.file;
         fixture::write_bytes(path, c.bytes);
-        EXPECT_EQ(icon_data_of(path).has_value(), c.has_icon);
+        platform::FileCache files;
+        EXPECT_EQ(icon_data_of(files, path).has_value(), c.has_icon);
         EXPECT_EQ(app_icon_data(path, std::nullopt, "App").has_value(), c.has_icon);
     }
 }

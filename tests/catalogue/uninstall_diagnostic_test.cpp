@@ -60,7 +60,8 @@ TEST(UninstallDiagnostic, Cases)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
-        auto result = diagnose_uninstall(c.command, c.location, c.machine);
+        platform::FileCache files;
+        auto result = diagnose_uninstall(files, c.command, c.location, c.machine);
         EXPECT_EQ(result.can_uninstall, c.can_uninstall);
         EXPECT_EQ(result.reason, c.reason);
     }

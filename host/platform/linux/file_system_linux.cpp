@@ -59,16 +59,10 @@ bool is_dot_entry(char const* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Reads a directory stream to its end; takes ownership of `fd`.
+// Reads a directory stream to its end and closes it.
 template<typename Visit>
-Result<void> read_directory(int fd, Visit visit)
+Result<void> read_stream(DIR* dir, Visit visit)
 {
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        int code = errno;
-        ::close(fd);
-        return os_error(code);
-    }
     for (;;) {
         errno = 0;
         dirent* entry = ::readdir(dir);
@@ -84,20 +78,47 @@ Result<void> read_directory(int fd, Visit visit)
     return {};
 }
 
+// The same for a directory already open as `fd`, whose ownership it takes.
+template<typename Visit>
+Result<void> read_directory(int fd, Visit visit)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        int code = errno;
+        ::close(fd);
+        return os_error(code);
+    }
+    return read_stream(dir, visit);
 }
 
-Result<std::vector<std::string>> folder_entry_names(std::string const& path)
+// The same for a directory by its path (links followed).
+template<typename Visit>
+Result<void> read_directory(std::string const& path, Visit visit)
 {
     if (holds_nul(path))
         return os_error(EINVAL);
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
         return os_error(errno);
-    std::vector<std::string> names;
-    auto done = read_directory(fd, [&](dirent const& entry) { names.emplace_back(entry.d_name); });
+    return read_stream(dir, visit);
+}
+
+}
+
+Result<std::vector<ListedName>> folder_listing(std::string const& path)
+{
+    std::vector<ListedName> entries;
+    auto done = read_directory(path, [&](dirent const& entry) {
+        std::optional<PathKind> kind;
+        if (entry.d_type == DT_REG)
+            kind = PathKind::File;
+        else if (entry.d_type == DT_DIR)
+            kind = PathKind::Folder;
+        entries.push_back({ entry.d_name, kind });
+    });
     if (!done)
         return done.error();
-    return names;
+    return entries;
 }
 
 Result<FileReader> FileReader::open(std::string const& path)
@@ -125,6 +146,17 @@ Result<void> FileReader::read_exact(std::uint64_t offset, std::span<std::uint8_t
         done += static_cast<std::size_t>(n);
     }
     return {};
+}
+
+Result<std::size_t> FileReader::read_some(std::uint64_t offset, std::span<std::uint8_t> buffer) const
+{
+    for (;;) {
+        ssize_t n = ::pread(m_fd.get(), buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            return os_error(errno);
+    }
 }
 
 Result<std::uint64_t> FileReader::size() const

@@ -143,9 +143,9 @@ Result<IconPixels> at_large_size(IconPixels icon)
 }
 
 // The largest square image of the file's own icon: a program's resources, or an icon file.
-Result<std::vector<std::uint8_t>> own_icon_image(std::string const& path)
+Result<std::vector<std::uint8_t>> own_icon_image(std::string const& path, FileCache& files)
 {
-    auto image = largest_pe_icon_image(path);
+    auto image = largest_pe_icon_image(files, path);
     if (!image)
         image = largest_icon_file_image(path);
     return image;
@@ -201,10 +201,10 @@ Result<IconPixels> theme_icon(std::string const& path)
 
 }
 
-Result<IconPixels> shell_icon_pixels(std::string const& path)
+Result<IconPixels> shell_icon_pixels(std::string const& path, FileCache& files)
 {
-    if (path_kind(path) == PathKind::File) {
-        if (auto image = own_icon_image(path)) {
+    if (files.kind(path) == PathKind::File) {
+        if (auto image = own_icon_image(path, files)) {
             // The file has an icon, only no colours to show: no picture, and no other icon instead.
             if (!is_png_image(*image) && is_monochrome_icon_dib(*image))
                 return icon_error("a monochrome icon has no colour bitmap");

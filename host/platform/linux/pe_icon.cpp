@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint32_t resource_type_icon = 3;
 constexpr std::uint32_t resource_type_icon_group = 14;
 constexpr std::uint32_t largest_resource = 16 * 1024 * 1024;
+constexpr std::uint32_t largest_resource_window = 1024 * 1024;
 constexpr int largest_icon_side = 1024;
 
 Error format_error(std::string what)
@@ -36,16 +37,16 @@ struct Section {
     std::uint32_t raw_offset;
 };
 
+// A program's headers and its resources, read through the scan's file cache: the headers come from
+// the file's head, and one read takes the resource section (up to a bound) for the directory walk.
 class PeImage {
 public:
-    static Result<PeImage> open(std::string const& path)
+    static Result<PeImage> open(FileCache& files, std::string const& path)
     {
-        auto file = FileReader::open(path);
-        if (!file)
-            return file.error();
-        PeImage image(std::move(*file));
+        PeImage image(files, path);
         if (auto parsed = image.parse_headers(); !parsed)
             return parsed.error();
+        image.read_resource_window();
         return image;
     }
 
@@ -55,27 +56,62 @@ public:
     {
         if (size > largest_resource)
             return format_error("resource too large");
+        auto offset = file_offset(rva, size);
+        if (!offset)
+            return offset.error();
+        std::vector<std::uint8_t> bytes(size);
+        if (*offset >= m_window_offset && *offset - m_window_offset <= m_window.size()
+            && size <= m_window.size() - (*offset - m_window_offset)) {
+            auto from = m_window.begin() + static_cast<std::ptrdiff_t>(*offset - m_window_offset);
+            std::copy_n(from, size, bytes.begin());
+            return bytes;
+        }
+        if (auto read = m_files->read(m_path, *offset, bytes); !read)
+            return read.error();
+        return bytes;
+    }
+
+private:
+    PeImage(FileCache& files, std::string const& path) : m_files(&files), m_path(path) { }
+
+    Result<void> read(std::uint64_t offset, std::vector<std::uint8_t>& bytes) const
+    {
+        return m_files->read(m_path, offset, bytes);
+    }
+
+    // Where `size` bytes at `rva` lie in the file.
+    Result<std::uint64_t> file_offset(std::uint32_t rva, std::uint32_t size) const
+    {
         for (auto const& s : m_sections) {
             std::uint32_t extent = std::max(s.virtual_size, s.raw_size);
             if (rva >= s.virtual_address && rva - s.virtual_address < extent) {
                 std::uint64_t within = rva - s.virtual_address;
                 if (within + size > s.raw_size)
                     return format_error("resource outside its section");
-                std::vector<std::uint8_t> bytes(size);
-                if (auto read = m_file.read_exact(s.raw_offset + within, bytes); !read)
-                    return read.error();
-                return bytes;
+                return s.raw_offset + within;
             }
         }
         return format_error("address outside every section");
     }
 
-private:
-    explicit PeImage(FileReader file) : m_file(std::move(file)) { }
-
-    Result<void> read(std::uint64_t offset, std::vector<std::uint8_t>& bytes) const
+    // The resource section from its directory on, in one read. Reads beyond it, or after a failed
+    // read, go to the file one by one.
+    void read_resource_window()
     {
-        return m_file.read_exact(offset, bytes);
+        for (auto const& s : m_sections) {
+            std::uint32_t extent = std::max(s.virtual_size, s.raw_size);
+            if (m_resource_rva < s.virtual_address || m_resource_rva - s.virtual_address >= extent)
+                continue;
+            std::uint32_t within = m_resource_rva - s.virtual_address;
+            if (within >= s.raw_size)
+                return;
+            std::vector<std::uint8_t> window(std::min(s.raw_size - within, largest_resource_window));
+            if (!read(std::uint64_t(s.raw_offset) + within, window))
+                return;
+            m_window = std::move(window);
+            m_window_offset = std::uint64_t(s.raw_offset) + within;
+            return;
+        }
     }
 
     Result<void> parse_headers()
@@ -110,9 +146,12 @@ private:
         return {};
     }
 
-    FileReader m_file;
+    FileCache* m_files;
+    std::string m_path;
     std::uint32_t m_resource_rva = 0;
     std::vector<Section> m_sections;
+    std::vector<std::uint8_t> m_window;
+    std::uint64_t m_window_offset = 0;
 };
 
 struct DirectoryEntry {
@@ -192,9 +231,9 @@ std::optional<std::size_t> largest_square_entry(std::span<std::uint8_t const> di
 
 }
 
-Result<std::vector<std::uint8_t>> largest_pe_icon_image(std::string const& path)
+Result<std::vector<std::uint8_t>> largest_pe_icon_image(FileCache& files, std::string const& path)
 {
-    auto image = PeImage::open(path);
+    auto image = PeImage::open(files, path);
     if (!image)
         return image.error();
     auto types = directory_entries(*image, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_cache.h"
 #include "platform/icon_pixels.h"
 #include "support/result.h"
 
@@ -10,8 +11,8 @@
 namespace vantrel::platform {
 
 // The bytes of the largest square image of a PE file's first icon group: a PNG stream or an icon DIB
-// (BITMAPINFOHEADER, palette, colour rows, mask rows).
-Result<std::vector<std::uint8_t>> largest_pe_icon_image(std::string const& path);
+// (BITMAPINFOHEADER, palette, colour rows, mask rows). The file is read through the cache.
+Result<std::vector<std::uint8_t>> largest_pe_icon_image(FileCache& files, std::string const& path);
 
 // The same for an icon file (.ico): the largest square image of its directory.
 Result<std::vector<std::uint8_t>> largest_icon_file_image(std::string const& path);
