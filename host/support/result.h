@@ -25,9 +25,9 @@ public:
     // From a result whose value converts, so that a body answering a narrower type fits a wider one.
     template<typename U>
         requires(!std::is_same_v<U, T> && std::is_convertible_v<U, T>)
-    Result(Result<U> other)
-        : m_state(other ? std::variant<T, Error>(std::in_place_index<0>, T(std::move(other).value()))
-                        : std::variant<T, Error>(std::in_place_index<1>, other.error()))
+    Result(Result<U, E> other)
+        : m_state(other ? std::variant<T, E>(std::in_place_index<0>, T(std::move(other).value()))
+                        : std::variant<T, E>(std::in_place_index<1>, other.error()))
     {
     }
 
