@@ -16,10 +16,27 @@ std::size_t worker_count()
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
 }
 
+
+constexpr std::size_t default_blocking_threads = 16;
+
+}
+
+asio::thread_pool& AsyncRuntime::LazyPool::get()
+{
+    std::call_once(m_once, [this] {
+        m_pool.emplace(m_threads);
+        m_started.store(true, std::memory_order_release);
+    });
+    return *m_pool;
+}
+
+asio::thread_pool* AsyncRuntime::LazyPool::started()
+{
+    return m_started.load(std::memory_order_acquire) ? &*m_pool : nullptr;
 }
 
 AsyncRuntime::AsyncRuntime()
-    : AsyncRuntime(worker_count(), 16)
+    : AsyncRuntime(worker_count(), default_blocking_threads)
 {
 }
 
@@ -31,10 +48,16 @@ AsyncRuntime::AsyncRuntime(std::size_t workers, std::size_t blocking_threads)
 
 AsyncRuntime::~AsyncRuntime()
 {
-    m_workers.stop();
-    m_blocking.stop();
-    m_workers.join();
-    m_blocking.join();
+    auto* workers = m_workers.started();
+    auto* blocking = m_blocking.started();
+    for (auto* pool : { workers, blocking }) {
+        if (pool)
+            pool->stop();
+    }
+    for (auto* pool : { workers, blocking }) {
+        if (pool)
+            pool->join();
+    }
 }
 
 std::function<void()> AsyncRuntime::counted(std::function<void()> task)
@@ -58,17 +81,17 @@ std::function<void()> AsyncRuntime::counted(std::function<void()> task)
 
 void AsyncRuntime::spawn(std::function<void()> task)
 {
-    asio::post(m_workers, counted(std::move(task)));
+    asio::post(m_workers.get(), counted(std::move(task)));
 }
 
 void AsyncRuntime::spawn_blocking(std::function<void()> work)
 {
-    asio::post(m_blocking, counted(std::move(work)));
+    asio::post(m_blocking.get(), counted(std::move(work)));
 }
 
 void AsyncRuntime::spawn_after(std::chrono::milliseconds delay, std::function<void()> task)
 {
-    auto timer = std::make_shared<asio::steady_timer>(m_workers, delay);
+    auto timer = std::make_shared<asio::steady_timer>(m_workers.get(), delay);
     timer->async_wait([this, timer, task = std::move(task)](std::error_code error) mutable {
         if (!error)
             spawn(std::move(task));

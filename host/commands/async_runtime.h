@@ -2,16 +2,20 @@
 
 #include <asio/thread_pool.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace vantrel {
 
 // The host's async runtime: a few workers for tasks and timers, and a larger pool for blocking waits
-// (an uninstaller, a folder walk) so that these never starve the workers.
+// (an uninstaller, a folder walk) so that these never starve the workers. Each pool starts its
+// threads when it is first given work: a process that runs no task (the invoker with a synchronous
+// command) starts none.
 class AsyncRuntime {
 public:
     AsyncRuntime();
@@ -21,8 +25,8 @@ public:
     AsyncRuntime(AsyncRuntime const&) = delete;
     AsyncRuntime& operator=(AsyncRuntime const&) = delete;
 
-    asio::thread_pool& workers() { return m_workers; }
-    asio::thread_pool& blocking() { return m_blocking; }
+    asio::thread_pool& workers() { return m_workers.get(); }
+    asio::thread_pool& blocking() { return m_blocking.get(); }
 
     void spawn(std::function<void()> task);
     void spawn_blocking(std::function<void()> work);
@@ -36,10 +40,24 @@ public:
     void drain();
 
 private:
+    class LazyPool {
+    public:
+        explicit LazyPool(std::size_t threads) : m_threads(threads) { }
+        asio::thread_pool& get();
+        // The pool when it has started, else nullptr.
+        asio::thread_pool* started();
+
+    private:
+        std::size_t m_threads;
+        std::once_flag m_once;
+        std::optional<asio::thread_pool> m_pool;
+        std::atomic<bool> m_started { false };
+    };
+
     std::function<void()> counted(std::function<void()> task);
 
-    asio::thread_pool m_workers;
-    asio::thread_pool m_blocking;
+    LazyPool m_workers;
+    LazyPool m_blocking;
     std::mutex m_mutex;
     std::condition_variable m_idle;
     std::size_t m_in_flight = 0;
