@@ -2,10 +2,10 @@
 
 // The machine the catalogue benchmark scans and the answer test compares: `count` Uninstall entries,
 // each with an install folder of three executables (the main one, a console tool and a helper), the
-// main one carrying its own icon. The entries take turns through a few forms, so that one answer
-// covers the paths the scan can take: the icon named by DisplayIcon or found through the main
-// executable, an icon scaled to the large size, the three views, a name the later view loses, a
-// hidden system component, texts that JSON must escape.
+// main one carrying its own 32 × 32 icon. The entries take turns through a few forms, so that one
+// answer covers the paths the scan can take: the icon named by DisplayIcon, or found through the main
+// executable when DisplayIcon names nothing or a missing file, the three views, a name the later view
+// loses, a hidden system component, texts that JSON must escape.
 
 #include "platform/linux/registry_store.h"
 #include "platform/registry_value.h"
@@ -22,20 +22,15 @@ constexpr int scan_fixture_forms = 7;
 
 struct ScanFixtureFiles {
     std::vector<std::uint8_t> main_exe;
-    std::vector<std::uint8_t> large_icon_exe;
     std::vector<std::uint8_t> console_exe;
     std::vector<std::uint8_t> helper_exe;
 };
 
 inline ScanFixtureFiles scan_fixture_files()
 {
-    auto with_icon = [](std::vector<std::uint8_t> dib, int side) {
-        return pe_image(windows_gui,
-            resource_section(0x1000, { { 3, { { 1, std::move(dib) } } }, { 14, { { 1, icon_group({ { side, 1 } }) } } } }));
-    };
     return {
-        with_icon(icon_dib(32, 10, 20, 30, 0), 32),
-        with_icon(icon_dib(48, 200, 100, 50, 128), 48),
+        pe_image(windows_gui,
+            resource_section(0x1000, { { 3, { { 1, icon_dib(32, 10, 20, 30, 0) } } }, { 14, { { 1, icon_group({ { 32, 1 } }) } } } })),
         pe_image(windows_console),
         pe_image(windows_gui),
     };
@@ -56,7 +51,7 @@ inline std::optional<int> write_scan_fixture(std::string const& root, int count)
         std::string n = std::to_string(i);
         std::string folder = root + "/apps/" + n;
         int form = i % scan_fixture_forms;
-        write_bytes(folder + "/product.exe", form == 2 ? files.large_icon_exe : files.main_exe);
+        write_bytes(folder + "/product.exe", files.main_exe);
         write_bytes(folder + "/product-cli.exe", files.console_exe);
         write_bytes(folder + "/helper.exe", files.helper_exe);
 
@@ -72,11 +67,14 @@ inline std::optional<int> write_scan_fixture(std::string const& root, int count)
             { "Publisher", platform::string_value(publisher) },
             { "InstallLocation", platform::string_value(folder) },
         };
-        // Form 1 names no icon and no uninstaller: the icon comes through the main executable.
-        if (form != 1) {
+        // Form 1 names no icon and no uninstaller, form 2 an icon file that is missing: the icon
+        // comes through the main executable.
+        if (form == 2)
+            values.push_back({ "DisplayIcon", platform::string_value(folder + "/product.ico") });
+        else if (form != 1)
             values.push_back({ "DisplayIcon", platform::string_value("\"" + folder + "/product.exe\",0") });
+        if (form != 1)
             values.push_back({ "UninstallString", platform::string_value("\"" + folder + "/product.exe\" /uninstall") });
-        }
         if (form == 5)
             values.push_back({ "SystemComponent", platform::dword_value(1) });
         std::string key = "{" + n + "}";
