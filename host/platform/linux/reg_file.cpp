@@ -1,7 +1,9 @@
 #include "platform/linux/reg_file.h"
 
+#include "text/unicode.h"
 #include "text/utf16.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -16,7 +18,29 @@ constexpr int corrupt_hive_code = 1009;
 
 bool is_valid_utf8(std::string_view text)
 {
-    return utf16_to_utf8(utf8_to_utf16(text)) == text;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        // A malformed sequence decodes as U+FFFD one byte long; a real U+FFFD takes three.
+        std::size_t start = pos;
+        if (decode_utf8_at(text, pos) == 0xFFFD && pos == start + 1)
+            return false;
+    }
+    return true;
+}
+
+// A text's bytes as the registry stores them: UTF-16LE, each ASCII character as itself and a zero.
+std::vector<std::uint8_t> utf16le_bytes_of(std::string_view text)
+{
+    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        return utf16_units_to_le_bytes(utf8_to_utf16(text));
+    std::vector<std::uint8_t> bytes(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        bytes[2 * i] = static_cast<std::uint8_t>(text[i]);
+    return bytes;
 }
 
 std::string quote(std::string_view text)
@@ -225,18 +249,20 @@ private:
         if (rest.empty() || rest.front() != '"')
             return std::nullopt;
         std::string out;
-        for (std::size_t i = 1; i < rest.size(); ++i) {
-            char c = rest[i];
-            if (c == '"') {
-                rest.remove_prefix(i + 1);
+        for (std::size_t i = 1; i < rest.size();) {
+            // The run up to the next quote or backslash goes in whole.
+            auto stop = rest.find_first_of("\"\\", i);
+            if (stop == std::string_view::npos)
+                return std::nullopt;
+            out.append(rest.substr(i, stop - i));
+            if (rest[stop] == '"') {
+                rest.remove_prefix(stop + 1);
                 return out;
             }
-            if (c == '\\') {
-                if (i + 1 >= rest.size() || (rest[i + 1] != '\\' && rest[i + 1] != '"'))
-                    return std::nullopt;
-                c = rest[++i];
-            }
-            out.push_back(c);
+            if (stop + 1 >= rest.size() || (rest[stop + 1] != '\\' && rest[stop + 1] != '"'))
+                return std::nullopt;
+            out.push_back(rest[stop + 1]);
+            i = stop + 2;
         }
         return std::nullopt;
     }
@@ -273,7 +299,7 @@ private:
             auto text = take_quoted(rest);
             if (!text || !trim_blanks(rest).empty())
                 return failure("a text value that is not a closed, quoted text");
-            RegistryValue value { ValueType::String, utf16_units_to_le_bytes(utf8_to_utf16(*text)) };
+            RegistryValue value { ValueType::String, utf16le_bytes_of(*text) };
             value.data.push_back(0);
             value.data.push_back(0);
             return value;

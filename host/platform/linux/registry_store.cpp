@@ -3,13 +3,12 @@
 #include "platform/atomic_file.h"
 #include "platform/os_error.h"
 #include "platform/registry_value.h"
+#include "platform/whole_file.h"
 #include "text/utf16.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -251,13 +250,13 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
     if (!stamp.exists)
         return state;
 
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) {
+    auto text = read_whole_file(path);
+    if (!text || !*text) {
         std::cerr << "vantrel: registry hive " << path.string() << " cannot be read; it is used as an empty hive and not written\n";
         state.writable = false;
         return state;
     }
+    auto bytes = std::span(reinterpret_cast<std::uint8_t const*>((*text)->data()), (*text)->size());
     auto keys = parse_hive(hive, bytes);
     if (!keys) {
         std::cerr << "vantrel: registry hive " << path.string() << " is malformed (" << keys.error().message
