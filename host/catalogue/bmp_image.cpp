@@ -26,12 +26,15 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value)
 
 void apply_alpha_rule(std::vector<std::uint8_t>& bgra)
 {
-    for (std::size_t i = 3; i < bgra.size(); i += 4) {
-        if (bgra[i] != 0)
-            return;
-    }
-    for (std::size_t i = 3; i < bgra.size(); i += 4)
-        bgra[i] = 255;
+    // Whole pixels at a time, which the compiler turns into wide operations.
+    std::size_t pixels = bgra.size() / 4;
+    std::uint8_t any_alpha = 0;
+    for (std::size_t i = 0; i < pixels; ++i)
+        any_alpha |= bgra[4 * i + 3];
+    if (any_alpha != 0)
+        return;
+    for (std::size_t i = 0; i < pixels; ++i)
+        bgra[4 * i + 3] = 255;
 }
 
 std::vector<std::uint8_t> bmp_image(platform::IconPixels const& icon)
@@ -60,7 +63,12 @@ std::vector<std::uint8_t> bmp_image(platform::IconPixels const& icon)
 
 std::string bmp_data_url(std::vector<std::uint8_t> const& image)
 {
-    return "data:image/bmp;base64," + base64_encode(image);
+    constexpr std::string_view prefix = "data:image/bmp;base64,";
+    std::string url;
+    url.reserve(prefix.size() + (image.size() + 2) / 3 * 4);
+    url.append(prefix);
+    base64_append(url, image);
+    return url;
 }
 
 }
