@@ -61,7 +61,12 @@ Result<void> GtkShellApp::create_window(WindowSpec const& spec)
         m_closed.push_back(std::move(*it));
         m_windows.erase(it);
         std::erase(m_created_views, created->web_view());
+        // A window closed during its first load lets the next page start; one still waiting drops out.
+        bool was_waiting = std::erase_if(m_waiting_pages, [&](auto const& waiting) { return waiting.first == created; }) > 0;
+        if (!was_waiting && !created->first_load_finished())
+            load_next_waiting_page();
     };
+    created->on_first_load_finished = [this] { load_next_waiting_page(); };
 
     BridgeCaller caller {
         spec.label,
@@ -73,12 +78,31 @@ Result<void> GtkShellApp::create_window(WindowSpec const& spec)
     m_created_views.push_back(created->web_view());
     m_windows.push_back(std::move(window));
 
-    created->load(page_uri(spec.page));
+    load_in_turn(*created, page_uri(spec.page));
     if (spec.visible)
         (void)created->show();
     if (m_config.window_created)
         m_config.window_created(*created);
     return {};
+}
+
+void GtkShellApp::load_in_turn(GtkShellWindow& window, std::string uri)
+{
+    bool loading = std::any_of(m_windows.begin(), m_windows.end(),
+        [&](auto const& other) { return other.get() != &window && !other->first_load_finished(); });
+    if (loading)
+        m_waiting_pages.emplace_back(&window, std::move(uri));
+    else
+        window.load(uri);
+}
+
+void GtkShellApp::load_next_waiting_page()
+{
+    if (m_waiting_pages.empty())
+        return;
+    auto [window, uri] = std::move(m_waiting_pages.front());
+    m_waiting_pages.erase(m_waiting_pages.begin());
+    window->load(uri);
 }
 
 Result<void> GtkShellApp::create_tray_icon(TrayIconSpec spec)

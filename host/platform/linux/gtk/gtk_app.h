@@ -36,6 +36,10 @@ public:
 private:
     GtkShellWindow* find(std::string_view label) const;
     Result<void> create_configured_windows();
+    // Windows' first pages load one after another, in creation order: the web process they share
+    // then draws the first window's page (the main window's) before it starts on the next.
+    void load_in_turn(GtkShellWindow& window, std::string uri);
+    void load_next_waiting_page();
 
     ShellConfig m_config;
     WebKitWebContext* m_context;
@@ -43,6 +47,7 @@ private:
     std::vector<std::unique_ptr<GtkShellWindow>> m_windows;
     std::vector<std::unique_ptr<GtkShellWindow>> m_closed;
     std::vector<WebKitWebView*> m_created_views;
+    std::vector<std::pair<GtkShellWindow*, std::string>> m_waiting_pages;
     std::unique_ptr<TrayIndicator> m_tray;
     std::unique_ptr<X11HotKey> m_hot_key;
     int m_exit_code = 0;

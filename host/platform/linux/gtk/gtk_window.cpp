@@ -196,10 +196,16 @@ gboolean GtkShellWindow::on_window_state(GtkWidget*, GdkEventWindowState* event,
 
 void GtkShellWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent load_event, gpointer self)
 {
+    auto& window = *static_cast<GtkShellWindow*>(self);
+    if (load_event == WEBKIT_LOAD_FINISHED && !window.m_first_load_finished) {
+        window.m_first_load_finished = true;
+        if (window.on_first_load_finished)
+            window.on_first_load_finished();
+    }
     if (load_event != WEBKIT_LOAD_COMMITTED)
         return;
     char const* uri = webkit_web_view_get_uri(view);
-    static_cast<GtkShellWindow*>(self)->m_committed_uri = uri ? uri : "";
+    window.m_committed_uri = uri ? uri : "";
 }
 
 void GtkShellWindow::on_view_close(WebKitWebView*, gpointer self)

@@ -39,11 +39,14 @@ public:
     std::string const& committed_uri() const { return m_committed_uri; }
 
     void load(std::string const& uri);
+    bool first_load_finished() const { return m_first_load_finished; }
     void apply_state(WindowState const& state) override;
     WindowState current_state() const override;
 
     // Called once GTK has destroyed the window.
     std::function<void()> on_destroyed;
+    // Called when the view's first page has finished loading, whether it loaded or failed.
+    std::function<void()> on_first_load_finished;
 
 private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -60,6 +63,7 @@ private:
     WebKitUserContentManager* m_content = nullptr;
     CloseHook m_close_hook;
     std::string m_committed_uri;
+    bool m_first_load_finished = false;
     WindowState m_geometry;
 };
 
