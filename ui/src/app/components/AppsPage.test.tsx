@@ -50,4 +50,37 @@ describe("AppsPage", () => {
     ]);
     expect(container.querySelector(".apps-grid")).toBeNull();
   });
+
+  it("a card that a search hid comes back as the same element, still following the selection", async () => {
+    const apps = [app({ name: "Steam" }), app({ name: "Spotify" }), app({ name: "Chrome" })];
+    const { stores: { filters, selection }, container, ready } = await page(apps);
+    await ready;
+    const cards = () => [...container.querySelectorAll(".app-card")];
+    const before = cards();
+    expect(before.map((c) => c.querySelector(".app-name-text")?.textContent)).toEqual(["Chrome", "Spotify", "Steam"]);
+    filters.set_search_query("steam");
+    expect(cards()).toEqual([before[2]]);
+    filters.set_search_query("");
+    expect(cards()).toHaveLength(3);
+    cards().forEach((card, i) => expect(card).toBe(before[i]));
+    selection.select_app(apps[1]);
+    expect(cards().map((c) => c.className)).toEqual(["app-card", "app-card selected", "app-card"]);
+
+    // Regrouped, each record is shown once, in its new group.
+    filters.set_group_by("none");
+    expect(container.querySelectorAll(".apps-grid")).toHaveLength(1);
+    expect(new Set(cards()).size).toBe(3);
+    filters.set_group_by("alphabet");
+    expect(cards().map((c) => c.querySelector(".app-name-text")?.textContent)).toEqual(["Chrome", "Spotify", "Steam"]);
+  });
+
+  it("a record that leaves the catalogue takes its card with it", async () => {
+    const { stores: { catalogue }, container, ready } = await page([app({ name: "Steam" }), app({ name: "Chrome" })]);
+    await ready;
+    const [chrome] = [...container.querySelectorAll(".app-card")];
+    catalogue.set_installed_apps([app({ name: "Chrome", version: "2" })]);
+    const [card] = [...container.querySelectorAll(".app-card")];
+    expect(card).not.toBe(chrome);
+    expect(card.querySelector(".version-badge")?.textContent).toBe("2");
+  });
 });

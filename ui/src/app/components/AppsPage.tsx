@@ -1,20 +1,28 @@
-import { Index, Match, Show, Switch } from "solid-js";
+import { createEffect, createMemo, For, Match, Show, Switch } from "solid-js";
 import type { CatalogueStore } from "../stores/catalogue";
 import type { FiltersStore } from "../stores/filters";
 import type { NoticesStore } from "../stores/notices";
 import type { SelectionStore } from "../stores/selection";
+import { AppCard } from "./AppCard";
 import { Banner } from "./Banner";
+import { create_card_cache } from "./card_cache";
 import { GroupSection } from "./GroupSection";
 
 /** Header with Refresh, the two banners, and the spinner, the empty state or the groups of cards. */
 export function AppsPage(props: {
-  catalogue: Pick<CatalogueStore, "loading" | "reload_apps">;
+  catalogue: Pick<CatalogueStore, "installed_apps" | "loading" | "reload_apps">;
   filters: Pick<FiltersStore, "filtered_apps" | "grouped_apps">;
   notices: NoticesStore;
   selection: Pick<SelectionStore, "selected_app" | "select_app">;
 }) {
   const { catalogue, filters, notices, selection } = props;
   const selected_key = () => selection.selected_app()?.key;
+  const cards = create_card_cache((app) => (
+    <AppCard app={app} selected={selected_key() === app.key} on_select={selection.select_app} />
+  ));
+  createEffect(() => cards.keep_only(catalogue.installed_apps()));
+  const group_titles = createMemo(() => filters.grouped_apps().map((group) => group.title));
+  const groups_by_title = createMemo(() => new Map(filters.grouped_apps().map((group) => [group.title, group])));
   return (
     <>
       <div class="header">
@@ -51,10 +59,10 @@ export function AppsPage(props: {
             </div>
           </Match>
           <Match when={true}>
-            {/* By position, so that a keystroke updates the groups in place and keeps their cards. */}
-            <Index each={filters.grouped_apps()}>
-              {(group) => <GroupSection group={group()} selected_key={selected_key()} on_select={selection.select_app} />}
-            </Index>
+            {/* By title, so that a group keeps its grid and each card stays in its own group's grid. */}
+            <For each={group_titles()}>
+              {(title) => <GroupSection group={groups_by_title().get(title)!} card={(app) => cards.card(app, title)} />}
+            </For>
           </Match>
         </Switch>
       </div>

@@ -1,6 +1,7 @@
 import { render } from "@solidjs/testing-library";
 import { describe, expect, it } from "vitest";
 import { app } from "../logic/test_apps";
+import { AppCard } from "./AppCard";
 import { GroupSection } from "./GroupSection";
 
 describe("GroupSection", () => {
@@ -11,7 +12,7 @@ describe("GroupSection", () => {
   ])("group '$title' of $count", ({ title, count, header }) => {
     const apps = Array.from({ length: count }, (_, i) => app({ name: `App ${i}`, key: `k${i}` }));
     const { container } = render(() => (
-      <GroupSection group={{ title, apps }} selected_key="k0" on_select={() => {}} />
+      <GroupSection group={{ title, apps }} card={(a) => <AppCard app={a} selected={a.key === "k0"} on_select={() => {}} />} />
     ));
     const head = container.querySelector(".group-header");
     expect(head && [...head.children].map((c) => c.textContent)).toEqual(header && [...header, ""]);

@@ -1,14 +1,9 @@
-import { For, Show } from "solid-js";
+import { For, Show, type JSX } from "solid-js";
 import type { InstalledApp } from "../../services/records";
 import type { Group } from "../stores/filters";
-import { AppCard } from "./AppCard";
 
 /** One group of the apps page: its header (none for the empty title) and its grid of cards. */
-export function GroupSection(props: {
-  group: Group;
-  selected_key: string | undefined;
-  on_select: (app: InstalledApp) => void;
-}) {
+export function GroupSection(props: { group: Group; card: (app: InstalledApp) => JSX.Element }) {
   return (
     <>
       <Show when={props.group.title !== ""}>
@@ -19,11 +14,7 @@ export function GroupSection(props: {
         </div>
       </Show>
       <div class="apps-grid">
-        <For each={props.group.apps}>
-          {(app) => (
-            <AppCard app={app} selected={props.selected_key === app.key} on_select={props.on_select} />
-          )}
-        </For>
+        <For each={props.group.apps}>{(app) => props.card(app)}</For>
       </div>
     </>
   );
