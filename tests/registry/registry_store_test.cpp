@@ -132,6 +132,33 @@ TEST(RegistryStore, WritesThroughALinkedHive)
     EXPECT_TRUE(*(*shared.open_key(Hive::CurrentUser, "Software\\Other"))->value("Keep") == string_value("me"));
 }
 
+// A subkey opens from its key alone, on the version of the hive that key was opened on; only a fresh
+// open looks at the file again.
+TEST(RegistryStore, SubkeysOpenOnTheVersionTheirKeyWasOpenedOn)
+{
+    ScratchFolder scratch;
+    // The dotless i upper-cases to I: a name written with it is found by its ASCII spelling too.
+    std::vector<HiveKey> keys { { "Uninstall\\Zeta", { { "DisplayName", string_value("Zeta") }, { "\xC4\xB1" "d", dword_value(7) } } } };
+    ASSERT_TRUE(write_hive_file(scratch.path(), Hive::LocalMachine, keys));
+    RegistryStore store(scratch.path());
+    auto view = store.open_key(Hive::LocalMachine, "uninstall");
+    ASSERT_TRUE(view);
+
+    keys[0].values[0].value = string_value("Zeta 2");
+    ASSERT_TRUE(write_hive_file(scratch.path(), Hive::LocalMachine, keys));
+    auto zeta = (*view)->open_subkey("ZETA");
+    ASSERT_TRUE(zeta);
+    EXPECT_TRUE(*(*zeta)->value("displayname") == string_value("Zeta")) << "the view's own version";
+    EXPECT_TRUE(*(*zeta)->value("ID") == dword_value(7));
+    auto fresh = (*store.open_key(Hive::LocalMachine, "Uninstall"))->open_subkey("Zeta");
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(*(*fresh)->value("DisplayName") == string_value("Zeta 2"));
+
+    auto missing = (*view)->open_subkey("Alpha");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, registry_file_not_found);
+}
+
 TEST(RegistryStore, SeesFileChangesBetweenCalls)
 {
     ScratchFolder scratch;

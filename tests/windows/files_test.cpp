@@ -144,9 +144,11 @@ TEST(WindowsFiles, OpenFolderListsKindsAndSizesWithoutFollowing)
     EXPECT_FALSE(folder->open_subfolder("sub\\..\\sub"));
     EXPECT_FALSE(OpenFolder::open(text(dir / "a.bin")));
 
-    auto names = folder_entry_names(text(dir.path()));
+    auto names = folder_listing(text(dir.path()));
     ASSERT_TRUE(names);
-    EXPECT_EQ(names->size(), 2u);
+    ASSERT_EQ(names->size(), 2u);
+    for (auto const& entry : *names)
+        EXPECT_EQ(entry.kind, entry.name == "a.bin" ? PathKind::File : PathKind::Folder) << entry.name;
 }
 
 TEST(WindowsFiles, ReaderReadsAtOffsetsAndRefusesShortReads)

@@ -25,7 +25,8 @@ std::string fixture_copy(ScratchFolder const& dir)
 TEST(WindowsIcons, ProgramShowsItsOwnIconPixelForPixel)
 {
     ScratchFolder dir;
-    auto pixels = platform::shell_icon_pixels(fixture_copy(dir));
+    platform::FileCache files;
+    auto pixels = platform::shell_icon_pixels(fixture_copy(dir), files);
     ASSERT_TRUE(pixels) << pixels.error().message;
     ASSERT_EQ(pixels->width, 32);
     ASSERT_EQ(pixels->height, 32);
@@ -49,15 +50,17 @@ TEST(WindowsIcons, CatalogueIconFromDisplayIconOrMainExecutable)
     ScratchFolder dir;
     auto program = fixture_copy(dir);
     // 54 header bytes then 32 × 32 × 4 pixel bytes: "Qk02EAAA" is "BM" and the file size 4,150.
-    auto from_display_icon = icon_data_with_main("\"" + program + "\",0", std::nullopt);
+    platform::FileCache files;
+    auto from_display_icon = icon_data_with_main(files, "\"" + program + "\",0", std::nullopt);
     ASSERT_TRUE(from_display_icon);
     EXPECT_TRUE(from_display_icon->starts_with("data:image/bmp;base64,Qk02EAAA")) << from_display_icon->substr(0, 40);
-    EXPECT_EQ(icon_data_with_main((dir / "missing.ico").string(), program), from_display_icon);
-    EXPECT_EQ(icon_data_with_main((dir / "missing.ico").string(), std::nullopt), std::nullopt);
+    EXPECT_EQ(icon_data_with_main(files, (dir / "missing.ico").string(), program), from_display_icon);
+    EXPECT_EQ(icon_data_with_main(files, (dir / "missing.ico").string(), std::nullopt), std::nullopt);
 }
 
 TEST(WindowsIcons, MissingFileHasNoIcon)
 {
     ScratchFolder dir;
-    EXPECT_FALSE(platform::shell_icon_pixels((dir / "absent.exe").string()));
+    platform::FileCache files;
+    EXPECT_FALSE(platform::shell_icon_pixels((dir / "absent.exe").string(), files));
 }

@@ -109,7 +109,7 @@ Result<std::string> resolve_path(std::string const& path)
     return windows::narrow(ordinary);
 }
 
-Result<std::vector<std::string>> folder_entry_names(std::string const& path)
+Result<std::vector<ListedName>> folder_listing(std::string const& path)
 {
     if (holds_nul(path))
         return os_error(ERROR_INVALID_PARAMETER);
@@ -119,9 +119,16 @@ Result<std::vector<std::string>> folder_entry_names(std::string const& path)
     auto entries = opened->list();
     if (!entries)
         return entries.error();
-    std::vector<std::string> names;
-    for (auto& entry : *entries)
-        names.push_back(std::move(entry.name));
+    // The listing's attributes tell files and folders that are not links; a link is followed later.
+    std::vector<ListedName> names;
+    for (auto& entry : *entries) {
+        std::optional<PathKind> kind;
+        if (entry.kind == EntryKind::File)
+            kind = PathKind::File;
+        else if (entry.kind == EntryKind::Folder)
+            kind = PathKind::Folder;
+        names.push_back({ std::move(entry.name), kind });
+    }
     return names;
 }
 
@@ -156,6 +163,21 @@ Result<void> FileReader::read_exact(std::uint64_t offset, std::span<std::uint8_t
         done += got;
     }
     return {};
+}
+
+Result<std::size_t> FileReader::read_some(std::uint64_t offset, std::span<std::uint8_t> buffer) const
+{
+    OVERLAPPED position {};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(m_fd.get(), buffer.data(), wanted, &got, &position)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return std::size_t { 0 };
+        return last_error();
+    }
+    return static_cast<std::size_t>(got);
 }
 
 Result<std::uint64_t> FileReader::size() const

@@ -17,8 +17,9 @@ Error no_icon(char const* why)
 }
 
 // The handles are taken and given back in one fixed order: icon, its two bitmaps, the screen's and a
-// memory device context; released memory context first, icon last.
-Result<IconPixels> shell_icon_pixels(std::string const& path)
+// memory device context; released memory context first, icon last. The shell reads the file itself,
+// so the scan's cache has nothing to give it.
+Result<IconPixels> shell_icon_pixels(std::string const& path, FileCache&)
 {
     auto wide = windows::widen(path);
     SHFILEINFOW info {};
