@@ -1,0 +1,52 @@
+// Benchmark, not a test: in chromium, the built interface over 5,000 generated catalogue records, and
+// the time from the keystroke that clears the search to the next painted frame (the same measure as
+// bench/list_keystroke.py takes in the product's engine).
+// Usage: node bench/ui_keystroke.mjs BUNDLE-FOLDER [ROUNDS]   (prints one JSON line)
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { generated_catalogue, median, percentile } from "./ui_filter_catalogue.mjs";
+
+const RECORDS = 5000;
+const here = dirname(fileURLToPath(import.meta.url));
+const ui = join(here, "..", "ui");
+const from_ui = (...parts) => import(pathToFileURL(join(ui, ...parts)).href);
+const { launch_chromium } = await from_ui("tests", "browser", "harness.mjs");
+const { serve_bundle } = await from_ui("tests", "browser", "static_server.mjs");
+const { install_fake_host } = await from_ui("tests", "browser", "fake_host.mjs");
+
+const bundle = resolve(process.argv[2] ?? join(here, "..", "build", "ui-dist"));
+const rounds = Number(process.argv[3] ?? 30);
+const server = await serve_bundle(bundle);
+const browser = await launch_chromium();
+try {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await page.route("**/*", (route) =>
+    new URL(route.request().url()).hostname === "127.0.0.1" ? route.continue() : route.abort());
+  await page.addInitScript(install_fake_host, { apps: generated_catalogue(RECORDS), hold: ["calculate_app_size"] });
+  await page.goto(server.url);
+  await page.locator(".app-card").first().waitFor({ timeout: 60000 });
+  const { times, cards } = await page.evaluate(async ([count, query]) => {
+    const input = document.querySelector(".search-input");
+    const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    const type = (text) => {
+      input.value = text;
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    };
+    const times = [];
+    for (let round = 0; round < count; round += 1) {
+      type(query);
+      await frame();
+      await frame();
+      const start = performance.now();
+      type("");
+      await frame();
+      times.push(performance.now() - start);
+    }
+    return { times, cards: document.querySelectorAll(".app-card").length };
+  }, [rounds, "visual studio"]);
+  console.log(JSON.stringify({ measure: "clearing keystroke to the next frame", engine: "chromium", records: RECORDS, cards,
+    rounds, median_ms: median(times), p99_ms: percentile(times, 0.99) }));
+} finally {
+  await browser.close();
+  await server.close();
+}
