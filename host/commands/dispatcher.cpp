@@ -93,7 +93,7 @@ std::optional<CommandArgs> Dispatcher::admit(CommandRequest const& request, Comm
 
 namespace {
 
-void answer_with(Responder& responder, Result<Json> answer)
+void answer_with(Responder& responder, Result<CommandAnswer> answer)
 {
     if (answer)
         responder.resolve(std::move(answer.value()));
