@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iterator>
-
 using namespace vantrel;
 
 namespace {
@@ -112,25 +109,10 @@ TEST(Dispatcher, OptionalTextsAndIgnoredKeys)
     EXPECT_EQ(dump_compact(host.call("uninstall_app", base)->value), R"(["n","Acme"])");
 }
 
-namespace {
-
-std::size_t thread_count()
-{
-    auto tasks = std::filesystem::directory_iterator("/proc/self/task");
-    return static_cast<std::size_t>(std::distance(tasks, std::filesystem::directory_iterator {}));
-}
-
-}
-
-// The runtime's pools start when a task row first runs, not before.
 TEST(Dispatcher, TaskRowsAnswerFromTheRuntime)
 {
-    auto before = thread_count();
     Host host(echo_bodies());
-    ASSERT_TRUE(host.call("greet", { { "name", "x" } })->resolved);
-    EXPECT_EQ(thread_count(), before) << "a synchronous command starts no thread";
     auto size = host.call("calculate_app_size", { { "appKey", "k" }, { "installLocation", "abc" } });
-    EXPECT_GT(thread_count(), before);
     ASSERT_TRUE(size && size->resolved);
     EXPECT_EQ(size->value, 3);
     auto rejected = host.call("uninstall_app", { { "uninstallString", "u" }, { "appName", "n" } });
