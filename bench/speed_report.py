@@ -39,6 +39,7 @@ sys.path.insert(0, str(HERE))
 
 import list_keystroke  # noqa: E402
 import paint_probe  # noqa: E402
+from process_figures import cpu_ticks, pss_kb  # noqa: E402
 
 ENTRIES = 1000
 # Writes the wall-clock time in nanoseconds to argv[1], then becomes the program (same pid).
@@ -174,29 +175,6 @@ def first_paint(world, argv, want, harness):
         return start, start + timeline["paint"]
     finally:
         kill_tree(process)
-
-
-def cpu_ticks(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open(f"/proc/{pid}/stat", "rb") as stat:
-                fields = stat.read().rsplit(b")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return total
-
-
-def pss_kb(pid):
-    try:
-        with open(f"/proc/{pid}/smaps_rollup") as rollup:
-            for line in rollup:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
 
 
 def idle_memory(world, argv, wants, harness, descendants):

@@ -25,6 +25,7 @@ sys.path.insert(0, str(REPO / "tests" / "e2e"))
 from harness.host import MAIN_TITLE, HostWorld  # noqa: E402
 from harness.processes import descendants, process_name  # noqa: E402
 from harness.waiting import wait_until  # noqa: E402
+from process_figures import cpu_ticks, pss_kb  # noqa: E402
 
 # Writes the wall-clock time in nanoseconds to argv[1], then becomes the program (same pid).
 STAMP_THEN_EXEC = ("import os, sys, time; open(sys.argv[1], 'w').write(str(time.time_ns())); "
@@ -50,18 +51,6 @@ class Cleanups(ExitStack):
         self.callback(function, *args)
 
 
-def cpu_ticks(pids):
-    total = 0
-    for pid in pids:
-        try:
-            with open(f"/proc/{pid}/stat", "rb") as stat:
-                fields = stat.read().rsplit(b")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return total
-
-
 def wait_idle(pids_of, window=1.0, share=0.03, timeout=30.0):
     """Waits until the processes together use less than `share` of one core over `window` seconds."""
     deadline = time.monotonic() + timeout
@@ -71,17 +60,6 @@ def wait_idle(pids_of, window=1.0, share=0.03, timeout=30.0):
         if cpu_ticks(pids_of()) - before <= share * window * CLOCK_TICKS:
             return True
     return False
-
-
-def pss_kb(pid):
-    try:
-        with open(f"/proc/{pid}/smaps_rollup") as rollup:
-            for line in rollup:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
 
 
 def driven_run():
