@@ -326,31 +326,48 @@ Result<std::wstring> entry_path(HANDLE folder, std::string const& name)
 
 }
 
-Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
+namespace {
+
+struct EntryAttributes {
+    std::wstring path;
+    DWORD attributes;
+};
+
+// The entry's full path and its attributes, as the system reports them for it (links not followed).
+Result<EntryAttributes> entry_attributes(HANDLE folder, std::string const& name)
 {
-    auto path = entry_path(m_fd.get(), name);
+    auto path = entry_path(folder, name);
     if (!path)
         return path.error();
     DWORD attributes = GetFileAttributesW(path->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return last_error();
-    return kind_of(attributes);
+    return EntryAttributes { std::move(*path), attributes };
+}
+
+}
+
+Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
+{
+    auto entry = entry_attributes(m_fd.get(), name);
+    if (!entry)
+        return entry.error();
+    return kind_of(entry->attributes);
 }
 
 Result<void> OpenFolder::remove_entry(std::string const& name) const
 {
-    auto path = entry_path(m_fd.get(), name);
-    if (!path)
-        return path.error();
-    DWORD attributes = GetFileAttributesW(path->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return last_error();
+    auto entry = entry_attributes(m_fd.get(), name);
+    if (!entry)
+        return entry.error();
+    std::wstring const& path = entry->path;
+    DWORD attributes = entry->attributes;
     // A read-only file is removed as well.
-    if ((attributes & FILE_ATTRIBUTE_READONLY) && !SetFileAttributesW(path->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+    if ((attributes & FILE_ATTRIBUTE_READONLY) && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
         return last_error();
     // A link to a folder (a junction too) is removed as a folder entry, its target left alone.
     bool folder_link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!(folder_link ? RemoveDirectoryW(path->c_str()) : DeleteFileW(path->c_str())))
+    if (!(folder_link ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str())))
         return last_error();
     return {};
 }
