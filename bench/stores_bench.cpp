@@ -107,7 +107,7 @@ void UsageLoad(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(parse_analytics_file(text));
 }
-BENCHMARK(UsageLoad)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UsageLoad)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void LogLine(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 #include "usage/analytics_file.h"
 
 #include <limits>
-#include <vector>
+#include <utility>
 
 namespace vantrel {
 
@@ -89,61 +89,109 @@ std::string format_analytics_file(AnalyticsMap const& records)
     return to_json(records).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+// Reads the file's events into records as they come: each record is checked as soon as it is
+// complete, so a broken record fails the file even when a later one under the same key would
+// replace it, and nothing but the record being read is kept as a document (building the whole
+// document with per-record checks cost a pass over the records read so far at each record).
+class AnalyticsReader final : public nlohmann::json_sax<Json> {
+public:
+    AnalyticsMap records;
+    bool broken = false;
+
+    bool null() override { return put(Json(nullptr)); }
+    bool boolean(bool value) override { return put(Json(value)); }
+    bool number_integer(number_integer_t value) override { return put(Json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return put(Json(value)); }
+    bool number_float(number_float_t value, string_t const&) override { return put(Json(value)); }
+    bool string(string_t& value) override { return put(Json(std::move(value))); }
+    bool binary(binary_t&) override { return put(Json(nullptr)); }
+
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& name) override
+    {
+        if (depth_ == 1) {
+            app_key_ = std::move(name);
+        } else if (depth_ == 2) {
+            for (auto const& [earlier, _] : record_.items())
+                broken = broken || earlier == name;
+            member_ = std::move(name);
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t, std::string const&, nlohmann::detail::exception const&) override { return false; }
+
+    bool is_object_document() const { return top_is_object_; }
+
+private:
+    // A value at the record level: the record, or one of its members.
+    bool put(Json value)
+    {
+        if (depth_ == 1)
+            broken = true;
+        else if (depth_ == 2)
+            add_member(std::move(value));
+        return true;
+    }
+
+    bool open(Json container)
+    {
+        if (depth_ == 0)
+            top_is_object_ = container.is_object();
+        else if (depth_ == 1)
+            record_ = std::move(container);
+        else if (depth_ == 2)
+            // Deeper content only matters as "not a number or a text" to the member it belongs to.
+            add_member(std::move(container));
+        ++depth_;
+        return true;
+    }
+
+    bool close()
+    {
+        --depth_;
+        if (depth_ == 1 && top_is_object_) {
+            auto record = read_record(record_);
+            if (record)
+                records[app_key_] = *record;
+            else
+                broken = true;
+        }
+        return true;
+    }
+
+    void add_member(Json value)
+    {
+        if (record_.is_object())
+            record_[member_] = std::move(value);
+        else
+            record_.push_back(std::move(value));
+    }
+
+    int depth_ = 0;
+    bool top_is_object_ = false;
+    std::string app_key_;
+    std::string member_;
+    Json record_;
+};
+
+}
+
 std::optional<AnalyticsMap> parse_analytics_file(std::string_view text)
 {
     // A byte-order mark is not JSON; the parser would skip it.
     if (text.starts_with("\xEF\xBB\xBF"))
         return std::nullopt;
-
-    // The containers open while parsing. Each record is checked as soon as it is complete, so a
-    // broken record fails the file even when a later one under the same key would replace it.
-    struct Open {
-        bool object;
-        std::vector<std::string> names;
-    };
-    std::vector<Open> open;
-    bool broken = false;
-    auto at_record_level = [&] { return open.size() == 1 && open[0].object; };
-    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        switch (event) {
-        case Event::object_start:
-        case Event::array_start:
-            open.push_back({ event == Event::object_start, {} });
-            break;
-        case Event::object_end:
-        case Event::array_end:
-            open.pop_back();
-            if (at_record_level() && !read_record(parsed))
-                broken = true;
-            break;
-        case Event::key:
-            if (open.size() == 2 && open[0].object) {
-                auto const& name = parsed.get_ref<std::string const&>();
-                for (auto const& earlier : open.back().names)
-                    broken = broken || earlier == name;
-                open.back().names.push_back(name);
-            }
-            break;
-        case Event::value:
-            if (at_record_level())
-                broken = true;
-            break;
-        }
-        return true;
-    };
-    auto document = Json::parse(text.begin(), text.end(), watch, false);
-    if (document.is_discarded() || broken || !document.is_object())
+    AnalyticsReader reader;
+    if (!Json::sax_parse(text.begin(), text.end(), &reader) || reader.broken || !reader.is_object_document())
         return std::nullopt;
-
-    AnalyticsMap records;
-    for (auto const& [key, value] : document.items()) {
-        auto record = read_record(value);
-        if (!record)
-            return std::nullopt;
-        records[key] = *record;
-    }
-    return records;
+    return std::move(reader.records);
 }
 
 }
