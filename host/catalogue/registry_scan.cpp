@@ -3,18 +3,26 @@
 #include "catalogue/executable_discovery.h"
 #include "catalogue/icon_data.h"
 #include "catalogue/registry_values.h"
+#include "catalogue/spread_work.h"
 #include "catalogue/uninstall_diagnostic.h"
 #include "text/unicode.h"
 #include "text/utf16.h"
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace vantrel {
 
 using platform::Hive;
 
 namespace {
+
+struct UninstallView {
+    platform::Hive hive;
+    std::string_view path;
+    bool machine;
+};
 
 // The machine's native view, the view of 32-bit programs, the user's view: the order in which a
 // display name's first entry wins.
@@ -30,7 +38,17 @@ constexpr std::uint32_t give_up_after_failures = 64;
 // The name buffer holds 2,048 UTF-16 units, its terminating NUL included.
 constexpr std::size_t longest_subkey_name = 2047;
 
-InstalledApp build_record(platform::FileCache& files, std::string const& key, std::string name, platform::RegistryKey const& entry, bool machine)
+// A record read from its entry, waiting for its file-system facts.
+struct Pending {
+    InstalledApp app;
+    bool machine;
+};
+
+// Records by lower-cased display name.
+using CatalogueMap = std::map<std::string, Pending, CodePointLess>;
+
+// What the entry's own values tell; the file-system facts come later.
+Pending read_record(std::string const& key, std::string name, platform::RegistryKey const& entry, bool machine)
 {
     InstalledApp app;
     app.key = key;
@@ -41,7 +59,12 @@ InstalledApp build_record(platform::FileCache& files, std::string const& key, st
     app.install_location = read_trimmed_text(entry, "InstallLocation");
     app.uninstall_string = read_trimmed_text(entry, "UninstallString");
     app.display_icon = read_trimmed_text(entry, "DisplayIcon");
+    return { std::move(app), machine };
+}
 
+// The launchers, the uninstall diagnostic and the icon: what the record's files tell.
+void add_file_facts(InstalledApp& app, bool machine, platform::FileCache& files)
+{
     app.launchers = discover_launchers(files, app.install_location.value_or(""), app.display_icon, app.name);
     std::optional<std::string> main_executable;
     if (!app.launchers.empty())
@@ -51,13 +74,10 @@ InstalledApp build_record(platform::FileCache& files, std::string const& key, st
     app.icon_data = icon_data_with_main(files, app.display_icon, main_executable);
     // The entry's files are done with; the kinds stay known for the rest of the scan.
     files.close_files();
-    return app;
 }
 
-}
-
-void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue,
-    platform::FileCache& files, LogWriter const& log)
+// Adds the visible entries of one view whose lower-cased display name the map does not hold yet.
+void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue, LogWriter const& log)
 {
     auto view_key = registry.open_key(view.hive, view.path);
     if (!view_key) {
@@ -83,24 +103,34 @@ void query_uninstall_registry(platform::Registry& registry, UninstallView const&
             continue;
         if (auto component = (*entry)->value("SystemComponent"); component && is_system_component(*component))
             continue;
-        // The entry seen first keeps its name; checking before building saves the file-system work.
+        // The entry seen first keeps its name; the file-system work is done for the winners only.
         std::string map_key = to_lower(*display_name);
         if (catalogue.contains(map_key))
             continue;
-        catalogue.emplace(std::move(map_key), build_record(files, *name, std::move(*display_name), **entry, view.machine));
+        catalogue.emplace(std::move(map_key), read_record(*name, std::move(*display_name), **entry, view.machine));
     }
+}
+
 }
 
 std::vector<InstalledApp> get_installed_apps(platform::Registry& registry, LogWriter const& log)
 {
     CatalogueMap catalogue;
-    platform::FileCache files;
     for (auto const& view : views)
-        query_uninstall_registry(registry, view, catalogue, files, log);
+        query_uninstall_registry(registry, view, catalogue, log);
+    std::vector<Pending> records;
+    records.reserve(catalogue.size());
+    for (auto& [key, pending] : catalogue)
+        records.push_back(std::move(pending));
+    // The records' files are independent of one another: their reads are spread over a few threads.
+    platform::PathKinds kinds;
+    spread_over_threads(records.size(), kinds, [&](std::size_t i, platform::FileCache& files) {
+        add_file_facts(records[i].app, records[i].machine, files);
+    });
     std::vector<InstalledApp> apps;
-    apps.reserve(catalogue.size());
-    for (auto& [key, app] : catalogue)
-        apps.push_back(std::move(app));
+    apps.reserve(records.size());
+    for (auto& record : records)
+        apps.push_back(std::move(record.app));
     return apps;
 }
 

@@ -4,12 +4,34 @@
 
 namespace vantrel::platform {
 
-PathKind FileCache::kind(std::string const& path)
+std::optional<PathKind> PathKinds::find(std::string const& path) const
 {
+    std::lock_guard lock(m_mutex);
     auto it = m_kinds.find(path);
     if (it == m_kinds.end())
-        it = m_kinds.emplace(path, path_kind(path)).first;
+        return std::nullopt;
     return it->second;
+}
+
+PathKind PathKinds::add(std::string const& path, PathKind kind)
+{
+    std::lock_guard lock(m_mutex);
+    return m_kinds.emplace(path, kind).first->second;
+}
+
+void PathKinds::add_all(std::vector<std::pair<std::string, PathKind>> kinds)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto& [path, kind] : kinds)
+        m_kinds.emplace(std::move(path), kind);
+}
+
+PathKind FileCache::kind(std::string const& path)
+{
+    if (auto known = m_kinds->find(path))
+        return *known;
+    // Asked outside the lock, so that threads do not wait on each other's questions.
+    return m_kinds->add(path, path_kind(path));
 }
 
 Result<std::vector<std::string>> FileCache::folder_entry_names(std::string const& path)
@@ -22,11 +44,14 @@ Result<std::vector<std::string>> FileCache::folder_entry_names(std::string const
         prefix.push_back(path_separator);
     std::vector<std::string> names;
     names.reserve(listing->size());
+    std::vector<std::pair<std::string, PathKind>> kinds;
+    kinds.reserve(listing->size());
     for (auto& entry : *listing) {
         if (entry.kind)
-            m_kinds.emplace(prefix + entry.name, *entry.kind);
+            kinds.emplace_back(prefix + entry.name, *entry.kind);
         names.push_back(std::move(entry.name));
     }
+    m_kinds->add_all(std::move(kinds));
     return names;
 }
 
