@@ -82,7 +82,9 @@ int main(int argc, char** argv)
     auto result = answer.get();
     runtime.drain();
     if (result.resolved) {
-        std::cout << std::move(result.value).text() << "\n";
+        // Written out as it is made: a large answer is never held whole.
+        std::move(result.value).write([](std::string_view piece) { std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
+        std::cout << "\n";
         return 0;
     }
     Json error = std::move(result.value).value();

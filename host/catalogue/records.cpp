@@ -99,29 +99,36 @@ void put_app(std::string& out, InstalledApp const& app)
     out += "]}";
 }
 
-// Room for a record's keys and short texts besides its icon and its launchers' paths.
-constexpr std::size_t record_room = 1024;
+// A piece is handed on once it holds this much: small enough to stay in the cache, large enough
+// that a receiver writing each piece out makes few writes.
+constexpr std::size_t piece_size = 64 * 1024;
 
+}
+
+void write_installed_apps_json(std::vector<InstalledApp> const& apps, std::function<void(std::string_view)> const& put)
+{
+    std::string piece;
+    // A record is some kilobytes, most of it its icon.
+    piece.reserve(piece_size + 16 * 1024);
+    piece += '[';
+    for (std::size_t i = 0; i < apps.size(); ++i) {
+        if (i > 0)
+            piece += ',';
+        put_app(piece, apps[i]);
+        if (piece.size() >= piece_size) {
+            put(piece);
+            piece.clear();
+        }
+    }
+    piece += ']';
+    put(piece);
 }
 
 std::string installed_apps_json_text(std::vector<InstalledApp> const& apps)
 {
-    std::size_t room = 2;
-    for (auto const& app : apps) {
-        room += record_room + (app.icon_data ? app.icon_data->size() : 0);
-        for (auto const& launcher : app.launchers)
-            room += 64 + launcher.name.size() + launcher.path.size();
-    }
-    std::string out;
-    out.reserve(room);
-    out += '[';
-    for (std::size_t i = 0; i < apps.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        put_app(out, apps[i]);
-    }
-    out += ']';
-    return out;
+    std::string text;
+    write_installed_apps_json(apps, [&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -38,7 +40,11 @@ struct InstalledApp {
 };
 
 // The records as one compact JSON array, written in one pass: keys in field order, absent values as
-// null, texts escaped as the JSON library escapes them.
+// null, texts escaped as the JSON library escapes them. The text goes to `put` in pieces of some tens
+// of kilobytes, in order.
+void write_installed_apps_json(std::vector<InstalledApp> const& apps, std::function<void(std::string_view)> const& put);
+
+// That text whole.
 std::string installed_apps_json_text(std::vector<InstalledApp> const& apps);
 
 }

@@ -2,16 +2,22 @@
 
 #include "support/json.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace vantrel {
 
-// JSON text a body wrote itself, compact, for an answer too large to build as a value first (the
-// catalogue, megabytes of icon text).
+// Takes a JSON text in pieces, in order.
+using JsonPieces = std::function<void(std::string_view)>;
+
+// JSON text a body writes itself, compact, for an answer too large to build as a value first (the
+// catalogue, megabytes of icon text). It is written when the answer is sent, in pieces, so that a
+// receiver that passes it on (the invoker to its output) need not hold it whole.
 struct WrittenJson {
-    std::string text;
+    std::function<void(JsonPieces const&)> write;
 };
 
 // What a command answers: a JSON value or written JSON text.
@@ -20,19 +26,28 @@ public:
     CommandAnswer(Json value) : m_answer(std::move(value)) { }
     CommandAnswer(WrittenJson written) : m_answer(std::move(written)) { }
 
-    // The compact JSON text, as the bridge sends it.
-    std::string text() &&
+    // The compact JSON text, as the bridge sends it, put into `put` in pieces.
+    void write(JsonPieces const& put) &&
     {
         if (auto* written = std::get_if<WrittenJson>(&m_answer))
-            return std::move(written->text);
-        return dump_compact(std::get<Json>(m_answer));
+            written->write(put);
+        else
+            put(dump_compact(std::get<Json>(m_answer)));
+    }
+
+    // The compact JSON text whole.
+    std::string text() &&
+    {
+        std::string text;
+        std::move(*this).write([&](std::string_view piece) { text += piece; });
+        return text;
     }
 
     // The value; written text is parsed.
     Json value() &&
     {
-        if (auto* written = std::get_if<WrittenJson>(&m_answer))
-            return Json::parse(written->text);
+        if (std::holds_alternative<WrittenJson>(m_answer))
+            return Json::parse(std::move(*this).text());
         return std::move(std::get<Json>(m_answer));
     }
 

@@ -55,7 +55,10 @@ private:
     // {"ok":…,"value" or "error":…}, the answer's text put in as it is.
     static std::string envelope(bool ok, char const* key, CommandAnswer answer)
     {
-        return std::string("{\"ok\":") + (ok ? "true" : "false") + ",\"" + key + "\":" + std::move(answer).text() + "}";
+        std::string message = std::string("{\"ok\":") + (ok ? "true" : "false") + ",\"" + key + "\":";
+        std::move(answer).write([&](std::string_view piece) { message += piece; });
+        message += '}';
+        return message;
     }
 
     void settle(bool ok, char const* key, CommandAnswer answer)
