@@ -53,6 +53,12 @@ std::u16string name_key(std::string_view name)
 {
     auto units = utf8_to_utf16(name);
     for (auto& unit : units) {
+        // ASCII's only upper-case forms are its own letters'; ICU is asked about the rest.
+        if (unit < 0x80) {
+            if (unit >= u'a' && unit <= u'z')
+                unit = static_cast<char16_t>(unit - u'a' + u'A');
+            continue;
+        }
         if (U16_IS_SURROGATE(unit))
             continue;
         UChar32 upper = u_toupper(unit);
