@@ -44,7 +44,7 @@ struct Pending {
     bool machine;
 };
 
-// Records by lower-cased display name.
+// Records by lower-cased display name; a record stays where it is put while later ones are added.
 using CatalogueMap = std::map<std::string, Pending, CodePointLess>;
 
 // What the entry's own values tell; the file-system facts come later.
@@ -76,8 +76,10 @@ void add_file_facts(InstalledApp& app, bool machine, platform::FileCache& files)
     files.close_files();
 }
 
-// Adds the visible entries of one view whose lower-cased display name the map does not hold yet.
-void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue, LogWriter const& log)
+// Adds the visible entries of one view whose lower-cased display name the map does not hold yet,
+// and hands their file-system work on as soon as each is added: the first entry of a name is final.
+void query_uninstall_registry(platform::Registry& registry, UninstallView const& view, CatalogueMap& catalogue, SpreadWork& file_work,
+    LogWriter const& log)
 {
     auto view_key = registry.open_key(view.hive, view.path);
     if (!view_key) {
@@ -107,7 +109,9 @@ void query_uninstall_registry(platform::Registry& registry, UninstallView const&
         std::string map_key = to_lower(*display_name);
         if (catalogue.contains(map_key))
             continue;
-        catalogue.emplace(std::move(map_key), read_record(*name, std::move(*display_name), **entry, view.machine));
+        auto added = catalogue.emplace(std::move(map_key), read_record(*name, std::move(*display_name), **entry, view.machine)).first;
+        Pending& record = added->second;
+        file_work.add([&record](platform::FileCache& files) { add_file_facts(record.app, record.machine, files); });
     }
 }
 
@@ -116,20 +120,16 @@ void query_uninstall_registry(platform::Registry& registry, UninstallView const&
 std::vector<InstalledApp> get_installed_apps(platform::Registry& registry, LogWriter const& log)
 {
     CatalogueMap catalogue;
-    for (auto const& view : views)
-        query_uninstall_registry(registry, view, catalogue, log);
-    std::vector<Pending> records;
-    records.reserve(catalogue.size());
-    for (auto& [key, pending] : catalogue)
-        records.push_back(std::move(pending));
-    // The records' files are independent of one another: their reads are spread over a few threads.
+    // The records' files are independent of one another: their reads are spread over a few threads
+    // while the registry is still being walked.
     platform::PathKinds kinds;
-    spread_over_threads(records.size(), kinds, [&](std::size_t i, platform::FileCache& files) {
-        add_file_facts(records[i].app, records[i].machine, files);
-    });
+    SpreadWork file_work(kinds);
+    for (auto const& view : views)
+        query_uninstall_registry(registry, view, catalogue, file_work, log);
+    file_work.finish();
     std::vector<InstalledApp> apps;
-    apps.reserve(records.size());
-    for (auto& record : records)
+    apps.reserve(catalogue.size());
+    for (auto& [key, record] : catalogue)
         apps.push_back(std::move(record.app));
     return apps;
 }

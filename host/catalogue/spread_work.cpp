@@ -1,12 +1,7 @@
 #include "catalogue/spread_work.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace vantrel {
 
@@ -14,58 +9,97 @@ namespace {
 
 // A scan waits mostly on small reads of many files; more threads than this only queue in the kernel.
 constexpr std::size_t most_threads = 4;
-// Fewer items than this per thread cost more in starting the thread than they save.
+// Fewer items than this waiting per thread cost more in starting a thread than they save.
 constexpr std::size_t least_items_per_thread = 16;
 
-std::size_t thread_count(std::size_t count)
+std::size_t most_helpers()
 {
     std::size_t cores = std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
-    return std::clamp<std::size_t>(count / least_items_per_thread, 1, std::min(cores, most_threads));
+    // The calling thread is one of them.
+    return std::min(cores, most_threads) - 1;
 }
 
 }
 
-void spread_over_threads(std::size_t count, platform::PathKinds& kinds,
-    std::function<void(std::size_t, platform::FileCache&)> const& work)
+SpreadWork::~SpreadWork()
 {
-    std::atomic<std::size_t> next { 0 };
-    std::atomic<bool> failed { false };
-    std::mutex failure_mutex;
-    std::exception_ptr failure;
-
-    auto run = [&] {
-        platform::FileCache files(kinds);
-        while (!failed.load(std::memory_order_relaxed)) {
-            std::size_t index = next.fetch_add(1, std::memory_order_relaxed);
-            if (index >= count)
-                return;
-            try {
-                work(index, files);
-            } catch (...) {
-                std::lock_guard lock(failure_mutex);
-                if (!failure)
-                    failure = std::current_exception();
-                failed.store(true, std::memory_order_relaxed);
-            }
-        }
-    };
-
-    std::size_t threads = thread_count(count);
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads - 1);
-    for (std::size_t i = 1; i < threads; ++i) {
-        try {
-            helpers.emplace_back(run);
-        } catch (std::system_error const&) {
-            // No thread to be had: the threads already running share the work.
-            break;
-        }
+    {
+        std::lock_guard lock(m_mutex);
+        m_adding_done = true;
+        m_waiting.clear();
     }
-    run();
-    for (auto& helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    m_wake.notify_all();
+    for (auto& thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+}
+
+void SpreadWork::add(Item item)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.push_back(std::move(item));
+    }
+    m_wake.notify_one();
+    start_thread_if_behind();
+}
+
+void SpreadWork::start_thread_if_behind()
+{
+    if (m_threads.size() >= most_helpers())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_waiting.size() < (m_threads.size() + 1) * least_items_per_thread)
+            return;
+    }
+    try {
+        m_threads.emplace_back([this] { run_items(); });
+    } catch (std::system_error const&) {
+        // No thread to be had: the threads already running share the work.
+    }
+}
+
+void SpreadWork::run_items()
+{
+    platform::FileCache files(m_kinds);
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [this] { return !m_waiting.empty() || m_adding_done; });
+        if (m_waiting.empty())
+            return;
+        Item item = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        lock.unlock();
+        try {
+            item(files);
+        } catch (...) {
+            lock.lock();
+            if (!m_failure)
+                m_failure = std::current_exception();
+            m_waiting.clear();
+            m_adding_done = true;
+            m_wake.notify_all();
+            return;
+        }
+        lock.lock();
+    }
+}
+
+void SpreadWork::finish()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_adding_done = true;
+    }
+    m_wake.notify_all();
+    run_items();
+    for (auto& thread : m_threads)
+        thread.join();
+    m_threads.clear();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
 }
 
 }

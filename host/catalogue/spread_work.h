@@ -2,16 +2,48 @@
 
 #include "platform/file_cache.h"
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace vantrel {
 
-// Runs `work(index, files)` once for every index below `count`, spread over a few threads, the
-// calling one among them; each thread asks the file system through its own cache over `kinds`. A
-// short list runs on the calling thread alone. The first exception a work item throws is thrown
-// here, once every thread has stopped; items not yet begun by then are not run.
-void spread_over_threads(std::size_t count, platform::PathKinds& kinds,
-    std::function<void(std::size_t, platform::FileCache&)> const& work);
+// Work items handed out, as they come, to a few threads; each asks the file system through its own
+// cache over shared kinds. Threads start as the items waiting outnumber them, so a short list runs
+// on the calling thread alone, in `finish`.
+class SpreadWork {
+public:
+    using Item = std::function<void(platform::FileCache&)>;
+
+    explicit SpreadWork(platform::PathKinds& kinds) : m_kinds(kinds) { }
+    // Items not run by then are dropped; the threads are waited for.
+    ~SpreadWork();
+
+    SpreadWork(SpreadWork const&) = delete;
+    SpreadWork& operator=(SpreadWork const&) = delete;
+
+    void add(Item item);
+
+    // Runs what is left, on this thread too, and waits for every thread. The first exception an item
+    // threw is thrown here; items not yet begun when it was thrown are not run.
+    void finish();
+
+private:
+    void run_items();
+    void start_thread_if_behind();
+
+    platform::PathKinds& m_kinds;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Item> m_waiting;
+    bool m_adding_done = false;
+    std::exception_ptr m_failure;
+    std::vector<std::thread> m_threads;
+};
 
 }
