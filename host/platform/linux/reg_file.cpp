@@ -31,13 +31,18 @@ bool is_valid_utf8(std::string_view text)
     return true;
 }
 
-// A text's bytes as the registry stores them: UTF-16LE, each ASCII character as itself and a zero.
-std::vector<std::uint8_t> utf16le_bytes_of(std::string_view text)
+// A text's bytes as the registry stores a REG_SZ: UTF-16LE with its terminating zero, each ASCII
+// character as itself and a zero.
+std::vector<std::uint8_t> terminated_utf16le_bytes_of(std::string_view text)
 {
     bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii)
-        return utf16_units_to_le_bytes(utf8_to_utf16(text));
-    std::vector<std::uint8_t> bytes(text.size() * 2);
+    if (!ascii) {
+        auto bytes = utf16_units_to_le_bytes(utf8_to_utf16(text));
+        bytes.push_back(0);
+        bytes.push_back(0);
+        return bytes;
+    }
+    std::vector<std::uint8_t> bytes(text.size() * 2 + 2);
     for (std::size_t i = 0; i < text.size(); ++i)
         bytes[2 * i] = static_cast<std::uint8_t>(text[i]);
     return bytes;
@@ -250,9 +255,12 @@ private:
             return std::nullopt;
         std::string out;
         for (std::size_t i = 1; i < rest.size();) {
-            // The run up to the next quote or backslash goes in whole.
-            auto stop = rest.find_first_of("\"\\", i);
-            if (stop == std::string_view::npos)
+            // The run up to the next quote or backslash goes in whole; a plain loop finds it faster
+            // than a search for either of a set.
+            std::size_t stop = i;
+            while (stop < rest.size() && rest[stop] != '"' && rest[stop] != '\\')
+                ++stop;
+            if (stop == rest.size())
                 return std::nullopt;
             out.append(rest.substr(i, stop - i));
             if (rest[stop] == '"') {
@@ -299,10 +307,7 @@ private:
             auto text = take_quoted(rest);
             if (!text || !trim_blanks(rest).empty())
                 return failure("a text value that is not a closed, quoted text");
-            RegistryValue value { ValueType::String, utf16le_bytes_of(*text) };
-            value.data.push_back(0);
-            value.data.push_back(0);
-            return value;
+            return RegistryValue { ValueType::String, terminated_utf16le_bytes_of(*text) };
         }
         if (rest.starts_with("dword:")) {
             auto number = parse_hex_number(rest.substr(6), 8);
@@ -401,7 +406,7 @@ Result<std::vector<HiveKey>> parse_hive(Hive hive, std::span<std::uint8_t const>
         if (utf8_to_utf16(text) != units)
             return Error { corrupt_hive_code, std::string(hive_root_name(hive)) + ".reg: UTF-16 text with unpaired surrogates" };
     } else {
-        text.assign(bytes.begin(), bytes.end());
+        text.assign(reinterpret_cast<char const*>(bytes.data()), bytes.size());
         if (text.starts_with("\xEF\xBB\xBF"))
             text.erase(0, 3);
         if (!is_valid_utf8(text))
