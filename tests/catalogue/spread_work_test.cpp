@@ -74,8 +74,9 @@ TEST(SpreadWork, AFailingItemIsThrownFromFinishAndStopsWhatHasNotBegun)
         EXPECT_THROW(work.finish(), std::runtime_error) << count;
         for (std::size_t i = 0; i < count; ++i)
             EXPECT_LE(runs[i].load(), 1) << "item " << i << " of " << count;
-        if (count == 10)
+        if (count == 10) {
             EXPECT_EQ(runs[4].load(), 0);
+        }
     }
 }
 
