@@ -12,13 +12,13 @@ constexpr std::size_t most_threads = 4;
 // Fewer items than this waiting per thread cost more in starting a thread than they save.
 constexpr std::size_t least_items_per_thread = 16;
 
-std::size_t most_helpers()
-{
-    std::size_t cores = std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
-    // The calling thread is one of them.
-    return std::min(cores, most_threads) - 1;
 }
 
+SpreadWork::SpreadWork(platform::PathKinds& kinds)
+    : m_kinds(kinds)
+    // Asked once: the system reads a file to answer.
+    , m_most_helpers(std::min<std::size_t>(std::max(std::thread::hardware_concurrency(), 1u), most_threads) - 1)
+{
 }
 
 SpreadWork::~SpreadWork()
@@ -47,7 +47,7 @@ void SpreadWork::add(Item item)
 
 void SpreadWork::start_thread_if_behind()
 {
-    if (m_threads.size() >= most_helpers())
+    if (m_threads.size() >= m_most_helpers)
         return;
     {
         std::lock_guard lock(m_mutex);

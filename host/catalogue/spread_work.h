@@ -20,7 +20,7 @@ class SpreadWork {
 public:
     using Item = std::function<void(platform::FileCache&)>;
 
-    explicit SpreadWork(platform::PathKinds& kinds) : m_kinds(kinds) { }
+    explicit SpreadWork(platform::PathKinds& kinds);
     // Items not run by then are dropped; the threads are waited for.
     ~SpreadWork();
 
@@ -38,6 +38,8 @@ private:
     void start_thread_if_behind();
 
     platform::PathKinds& m_kinds;
+    // Threads besides the calling one.
+    std::size_t m_most_helpers;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Item> m_waiting;
