@@ -79,7 +79,9 @@ int main(int argc, char** argv)
     if (!dispatcher.dispatch_command(CommandRequest { name, args, std::string(main_window_label), responder }))
         responder->reject(command_not_found_text(name));
 
-    auto result = answer.get();
+    // Kept to the end of the process: the system takes back the memory of a large answer (the
+    // catalogue's thousands of records) whole, faster than freeing it piece by piece right before.
+    auto& result = *new PromiseResponder::Answer(answer.get());
     runtime.drain();
     if (result.resolved) {
         // Written out as it is made: a large answer is never held whole.

@@ -345,7 +345,9 @@ Result<void> write_hive_file(std::filesystem::path const& folder, Hive hive, std
 
 Registry& system_registry()
 {
-    static RegistryStore store(default_registry_folder());
+    // Never destroyed: every write is on disk when its call returns, so the hives' trees are left for
+    // the system to take back whole at exit rather than freed node by node.
+    static RegistryStore& store = *new RegistryStore(default_registry_folder());
     return store;
 }
 
