@@ -139,11 +139,17 @@ std::optional<std::size_t> value_index(std::vector<HiveValue> const& values, std
     bool ascii = is_ascii(name);
     std::optional<std::u16string> key;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (ascii && is_ascii(values[i].name)) {
-            if (same_ascii_name(values[i].name, name))
+        std::string_view other = values[i].name;
+        // An ASCII name has as many UTF-16 units as bytes, a name with other text fewer units than
+        // bytes, and the upper-case forms keep the number of units: so a shorter name never matches,
+        // one as long matches only as ASCII, and only one with other text can be longer.
+        if (ascii && other.size() <= name.size()) {
+            if (same_ascii_name(other, name))
                 return i;
             continue;
         }
+        if (ascii && is_ascii(other))
+            continue;
         if (!key)
             key = name_key(name);
         if (name_key(values[i].name) == *key)
@@ -163,8 +169,22 @@ void put_value(KeyNode& node, std::string name, RegistryValue value)
 KeyNode build_tree(std::vector<HiveKey> keys)
 {
     KeyNode root;
+    // A file lists the subkeys of one key one after another: the parent of the key before is taken
+    // again when the path names it in the same words, instead of walking down from the root.
+    std::optional<std::string_view> last_parent_path;
+    KeyNode* last_parent = nullptr;
     for (auto& key : keys) {
-        auto& node = make_node(root, key.path);
+        std::string_view path = key.path;
+        auto slash = path.rfind('\\');
+        std::string_view parent_path = slash == std::string_view::npos ? std::string_view {} : path.substr(0, slash);
+        std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (!last_parent_path || parent_path != *last_parent_path) {
+            last_parent = &make_node(root, parent_path);
+            last_parent_path = parent_path;
+        }
+        auto& node = make_node(*last_parent, name);
+        if (node.values.empty())
+            node.values.reserve(key.values.size());
         for (auto& value : key.values)
             put_value(node, std::move(value.name), std::move(value.value));
     }
