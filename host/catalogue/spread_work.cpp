@@ -7,7 +7,8 @@ namespace vantrel {
 
 namespace {
 
-// A scan waits mostly on small reads of many files; more threads than this only queue in the kernel.
+// A few threads take most of the gain of overlapping many small reads; more would take the
+// processor from the interface and other programs for little.
 constexpr std::size_t most_threads = 4;
 // Fewer items than this waiting per thread cost more in starting a thread than they save.
 constexpr std::size_t least_items_per_thread = 16;
