@@ -3,6 +3,7 @@
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 namespace vantrel::platform {
@@ -14,6 +15,27 @@ Error no_icon(char const* why)
     return Error { 0, why };
 }
 
+// The shell's file information needs COM on the calling thread. Icons are read on the host's own
+// threads (the scan's and the pool's), so each enters an apartment at its first icon and leaves it
+// when it ends; a thread already in another apartment keeps it.
+class ComApartment {
+public:
+    ComApartment()
+        : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
+    {
+    }
+    ~ComApartment()
+    {
+        if (entered_)
+            CoUninitialize();
+    }
+    ComApartment(ComApartment const&) = delete;
+    ComApartment& operator=(ComApartment const&) = delete;
+
+private:
+    bool entered_;
+};
+
 }
 
 // The handles are taken and given back in one fixed order: icon, its two bitmaps, the screen's and a
@@ -21,6 +43,7 @@ Error no_icon(char const* why)
 // so the scan's cache has nothing to give it.
 Result<IconPixels> shell_icon_pixels(std::string const& path, FileCache&)
 {
+    thread_local ComApartment apartment;
     auto wide = windows::widen(path);
     SHFILEINFOW info {};
     // No size flag: the shell's large icon.
