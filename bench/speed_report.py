@@ -11,7 +11,8 @@ ratio, because the machines are shared and a time alone says little. Figures, no
                        loading one page, both read through the engine's remote inspector (no driver)
   idle memory          PSS of the host and every web process once both pages have loaded and gone quiet
   clearing keystroke   the keystroke that clears the search over 5,000 records to the next painted
-                       frame, in chromium (bench/ui_keystroke.mjs) and in WebKitGTK
+                       frame, in chromium (bench/ui_keystroke.mjs) and in WebKitGTK; and to the last
+                       frame that adds cards below the view
   discovery            discover_launchers over one folder of 1,000 and of 4,000 programs
 
 Usage: bench/speed_report.py [--build DIR] [--before DIR] [--runs N] [--only NAME,...]
@@ -207,9 +208,9 @@ def keystrokes_in_webkit(world, bundle, bare, harness):
         port = free_port()
         process = spawn([str(bare), url], dict(world.env, WEBKIT_INSPECTOR_HTTP_SERVER=f"127.0.0.1:{port}"))
         page = paint_probe.Page(port, page_path(port, lambda u: "index.html" in u, wait_until))
-        times, cards = list_keystroke.measure(page, wait_until)
+        figures = list_keystroke.measure(page, wait_until)
         page.close()
-        return times, cards
+        return figures
     finally:
         if process:
             kill_tree(process)
@@ -280,10 +281,11 @@ def windowed_figures(builds, runs, only):
 
         if "keystroke" in only:
             for name, build in builds.items():
-                times, cards = keystrokes_in_webkit(world, build.path("ui-dist"), bare, harness)
-                figures[name]["keystroke webkit"] = (median(times), p99(times), cards)
+                times, whole, cards = keystrokes_in_webkit(world, build.path("ui-dist"), bare, harness)
+                figures[name]["keystroke webkit"] = (median(times), p99(times), cards, median(whole))
                 chromium = keystrokes_in_chromium(build.path("ui-dist"))
-                figures[name]["keystroke chromium"] = (chromium["median_ms"], chromium["p99_ms"], chromium["cards"])
+                figures[name]["keystroke chromium"] = (chromium["median_ms"], chromium["p99_ms"], chromium["cards"],
+                                                       chromium["whole_median_ms"])
     return figures, reference
 
 
@@ -351,6 +353,7 @@ def main():
             cards = windowed[columns[-1]][key][2]
             row(f"clearing keystroke, {cards} cards, {engine}, p99", [windowed[c][key][1] for c in columns], 50.0, "ms", "≤ 50 ms p99")
             row("  median", [windowed[c][key][0] for c in columns], 50.0, "ms", "")
+            row("  until every card is on the page, median", [windowed[c][key][3] for c in columns], None, "ms", "", ratio=False)
     if discovery:
         shown = [c for c in columns if c in discovery]
         row("discovery, 1,000 programs in one folder", [discovery[c][0] for c in shown], None, "ms", "", ratio=False)
