@@ -1,8 +1,9 @@
 import { render } from "@solidjs/testing-library";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { app } from "../logic/test_apps";
 import { loaded_stores } from "../test_state";
 import { AppsPage } from "./AppsPage";
+import { FIRST_CARDS } from "./card_reveal";
 
 let cleanup: (() => void) | undefined;
 afterEach(() => cleanup?.());
@@ -82,5 +83,16 @@ describe("AppsPage", () => {
     const [card] = [...container.querySelectorAll(".app-card")];
     expect(card).not.toBe(chrome);
     expect(card.querySelector(".version-badge")?.textContent).toBe("2");
+  });
+
+  it("a large catalogue comes on the page in parts, ending with every card in group order", async () => {
+    const apps = Array.from({ length: FIRST_CARDS * 2 }, (_, i) => app({ name: `${"ABC"[i % 3]}pp ${String(i).padStart(3, "0")}` }));
+    const { container, ready } = await page(apps);
+    await ready;
+    const names = () => [...container.querySelectorAll(".app-card .app-name-text")].map((n) => n.textContent);
+    expect(names()).toHaveLength(FIRST_CARDS);
+    const in_order = apps.map((a) => a.name).sort();
+    await vi.waitFor(() => expect(names()).toEqual(in_order));
+    expect([...container.querySelectorAll(".group-count")].map((c) => c.textContent)).toEqual(Array(3).fill(`${apps.length / 3} apps`));
   });
 });

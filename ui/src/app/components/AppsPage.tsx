@@ -6,6 +6,7 @@ import type { SelectionStore } from "../stores/selection";
 import { AppCard } from "./AppCard";
 import { Banner } from "./Banner";
 import { create_card_cache } from "./card_cache";
+import { create_card_reveal } from "./card_reveal";
 import { GroupSection } from "./GroupSection";
 
 /** Header with Refresh, the two banners, and the spinner, the empty state or the groups of cards. */
@@ -21,8 +22,11 @@ export function AppsPage(props: {
     <AppCard app={app} selected={selected_key() === app.key} on_select={selection.select_app} />
   ));
   createEffect(() => cards.keep_only(catalogue.installed_apps()));
-  const group_titles = createMemo(() => filters.grouped_apps().map((group) => group.title));
-  const groups_by_title = createMemo(() => new Map(filters.grouped_apps().map((group) => [group.title, group])));
+  let scroller: HTMLDivElement | undefined;
+  const shown = create_card_reveal(filters.grouped_apps, () =>
+    scroller && { scroll_top: scroller.scrollTop, height: scroller.clientHeight, width: scroller.clientWidth });
+  const group_titles = createMemo(() => shown().map(({ group }) => group.title));
+  const groups_by_title = createMemo(() => new Map(shown().map((part) => [part.group.title, part])));
   return (
     <>
       <div class="header">
@@ -44,7 +48,7 @@ export function AppsPage(props: {
           on_close={() => notices.set_success_message(undefined)}
         />
       </Show>
-      <div class="cards-scroll-container">
+      <div class="cards-scroll-container" ref={scroller}>
         <Switch>
           <Match when={catalogue.loading()}>
             <div class="empty-state">
@@ -61,7 +65,10 @@ export function AppsPage(props: {
           <Match when={true}>
             {/* By title, so that a group keeps its grid and each card stays in its own group's grid. */}
             <For each={group_titles()}>
-              {(title) => <GroupSection group={groups_by_title().get(title)!} card={(app) => cards.card(app, title)} />}
+              {(title) => {
+                const part = () => groups_by_title().get(title)!;
+                return <GroupSection group={part().group} shown={part().apps} card={(app) => cards.card(app, title)} />;
+              }}
             </For>
           </Match>
         </Switch>

@@ -2,8 +2,9 @@ import { For, Show, type JSX } from "solid-js";
 import type { InstalledApp } from "../../services/records";
 import type { Group } from "../stores/filters";
 
-/** One group of the apps page: its header (none for the empty title) and its grid of cards. */
-export function GroupSection(props: { group: Group; card: (app: InstalledApp) => JSX.Element }) {
+/** One group of the apps page: its header (none for the empty title) and its grid with the cards
+ * of `shown`, the part of the group's records on the page (the header counts them all). */
+export function GroupSection(props: { group: Group; shown: readonly InstalledApp[]; card: (app: InstalledApp) => JSX.Element }) {
   return (
     <>
       <Show when={props.group.title !== ""}>
@@ -14,7 +15,7 @@ export function GroupSection(props: { group: Group; card: (app: InstalledApp) =>
         </div>
       </Show>
       <div class="apps-grid">
-        <For each={props.group.apps}>{(app) => props.card(app)}</For>
+        <For each={props.shown}>{(app) => props.card(app)}</For>
       </div>
     </>
   );
