@@ -104,6 +104,24 @@ export const read_system_diagnostics: Reader<SystemDiagnostics> = struct<SystemD
   },
 );
 
-export const read_installed_apps = list_of(read_installed_app);
+const read_installed_app_list = list_of(read_installed_app);
+
+/**
+ * The catalogue. Entries that carry the same icon get one text between them: read from the answer,
+ * each would hold its own copy of the image, thousands of characters apiece, for as long as the
+ * page keeps the list.
+ */
+export const read_installed_apps: Reader<InstalledApp[]> = (value) => {
+  const read = read_installed_app_list(value);
+  if (!read.ok) return read;
+  const icons = new Map<string, string>();
+  for (const app of read.value) {
+    if (app.icon_data === undefined) continue;
+    const shared = icons.get(app.icon_data);
+    if (shared === undefined) icons.set(app.icon_data, app.icon_data);
+    else app.icon_data = shared;
+  }
+  return read;
+};
 export const read_analytics_map = map_of(read_app_analytics);
 export const read_leftover_list = list_of(read_string);
