@@ -27,11 +27,14 @@ class BridgeCalls(unittest.TestCase):
 
     def test_answers_and_rejections_in_both_windows(self):
         greeting = "Hello, Ada! "
+        # An answer of more than 256 KiB, not all of it ASCII, is sent another way: it comes back whole.
+        long_name = "Zoë 東京 " * 25000
         cases = (
             # command, args, answer prefix or None, texts a rejection must name
             ("greet", {"name": "Ada"}, greeting, ()),
             ("greet", {"name": "Ada", "unread": [1, 2]}, greeting, ()),
             ("greet", {"name": "Zoë 東京"}, "Hello, Zoë 東京! ", ()),
+            ("greet", {"name": long_name}, f"Hello, {long_name}! ", ()),
             ("Greet", {"name": "Ada"}, None, ("Greet",)),
             ("greet ", {"name": "Ada"}, None, ("greet ",)),
             ("no_such_command", {}, None, ("no_such_command",)),
@@ -47,7 +50,7 @@ class BridgeCalls(unittest.TestCase):
             self.session.switch_to_window_showing(is_page, is_page.__name__)
             self.session.wait_for_load()
             for command, args, answer, named in cases:
-                with self.subTest(page=is_page.__name__, command=command, args=args):
+                with self.subTest(page=is_page.__name__, command=command, args=str(args)[:60]):
                     outcome = self.invoke(command, args)
                     if answer is not None:
                         self.assertIn("resolved", outcome)
