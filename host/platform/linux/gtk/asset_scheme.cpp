@@ -1,5 +1,7 @@
 #include "platform/linux/gtk/asset_scheme.h"
 
+#include "platform/linux/gtk/font_stacks.h"
+
 #include <webkit2/webkit2.h>
 
 #include <string>
@@ -63,6 +65,11 @@ void serve(WebKitURISchemeRequest* request, gpointer data)
         finish(request, body, 404, "Not Found", "text/plain");
         g_bytes_unref(body);
         return;
+    }
+    if (asset->content_type == "text/css") {
+        std::string_view css(reinterpret_cast<char const*>(asset->bytes.data()), asset->bytes.size());
+        auto cut = cut_font_stacks(css, font_family_found_here);
+        asset->bytes.assign(cut.begin(), cut.end());
     }
     auto* bytes = new std::vector<unsigned char>(std::move(asset->bytes));
     GBytes* body = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
