@@ -27,7 +27,7 @@ class BridgeCalls(unittest.TestCase):
 
     def test_answers_and_rejections_in_both_windows(self):
         greeting = "Hello, Ada! "
-        # An answer of more than 256 KiB, not all of it ASCII, is sent another way: it comes back whole.
+        # An answer of more than 256 KiB, not all of it ASCII, after which the host trims its heap, comes back whole.
         long_name = "Zoë 東京 " * 25000
         cases = (
             # command, args, answer prefix or None, texts a rejection must name
