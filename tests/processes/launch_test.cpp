@@ -24,7 +24,8 @@ TEST(LaunchApp, StartsTheMainExecutableTracksItAndCountsTheLaunch)
 {
     ProcessHost p;
     auto folder = p.install("Game", Fixture::runs, exe_name("Game"));
-    install_fixture(folder, Fixture::exits_at_once, "Game-cli.exe");
+    // Unrelated to the name, so the main choice is one file whatever order the folder lists them in.
+    install_fixture(folder, Fixture::exits_at_once, "Tool.exe");
 
     EXPECT_EQ(p.call("launch_app", app_args("game", folder)), success());
     EXPECT_TRUE(eventually([&] { return running_executables(p.area) == std::vector<std::string> { exe_name("Game") }; }));
