@@ -13,12 +13,25 @@ def cpu_ticks(pids):
     return total
 
 
-def pss_kb(pid):
+def rollup_kb(pid, fields):
+    """The sum of the named fields of the process's memory rollup, in KiB (0 once it has ended)."""
+    total = 0
     try:
         with open(f"/proc/{pid}/smaps_rollup") as rollup:
             for line in rollup:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
+                name, _, rest = line.partition(":")
+                if name in fields:
+                    total += int(rest.split()[0])
     except OSError:
         pass
-    return 0
+    return total
+
+
+def pss_kb(pid):
+    return rollup_kb(pid, ("Pss",))
+
+
+def private_kb(pid):
+    """Memory no other process shares: unlike PSS it does not fall as other programs map the same
+    libraries, so it compares more steadily on a shared machine."""
+    return rollup_kb(pid, ("Private_Clean", "Private_Dirty"))

@@ -9,7 +9,8 @@ ratio, because the machines are shared and a time alone says little. Figures, no
   system calls         per catalogue entry, the invoker's against the floor's (strace -c)
   first paint          exec to the main page's first contentful paint against a bare WebKitGTK window
                        loading one page, both read through the engine's remote inspector (no driver)
-  idle memory          PSS of the host and every web process once both pages have loaded and gone quiet
+  idle memory          PSS of the host and every web process once both pages have loaded and gone quiet,
+                       and their private memory (what no other process shares)
   clearing keystroke   the keystroke that clears the search over 5,000 records to the next painted
                        frame, in chromium (bench/ui_keystroke.mjs) and in WebKitGTK; and to the last
                        frame that adds cards below the view
@@ -40,7 +41,7 @@ sys.path.insert(0, str(HERE))
 
 import list_keystroke  # noqa: E402
 import paint_probe  # noqa: E402
-from process_figures import cpu_ticks, pss_kb  # noqa: E402
+from process_figures import cpu_ticks, private_kb, pss_kb  # noqa: E402
 
 ENTRIES = 1000
 # Writes the wall-clock time in nanoseconds to argv[1], then becomes the program (same pid).
@@ -179,8 +180,8 @@ def first_paint(world, argv, want, harness):
 
 
 def idle_memory(world, argv, wants, harness, descendants):
-    """MiB of PSS of the program and its web processes once every wanted page has loaded and the
-    processes have used under 3 % of a core for a second."""
+    """(PSS, private) MiB of the program and its web processes once every wanted page has loaded and
+    the processes have used under 3 % of a core for a second."""
     spawn, kill_tree, wait_until, free_port = harness
     process, port, _ = start_probed(world, argv, spawn, free_port)
     try:
@@ -195,7 +196,8 @@ def idle_memory(world, argv, wants, harness, descendants):
             time.sleep(1.0)
             if cpu_ticks(pids()) - before <= 0.03 * os.sysconf("SC_CLK_TCK"):
                 break
-        return sum(pss_kb(pid) for pid in pids()) / 1024
+        now = pids()
+        return sum(pss_kb(pid) for pid in now) / 1024, sum(private_kb(pid) for pid in now) / 1024
     finally:
         kill_tree(process)
 
@@ -275,8 +277,9 @@ def windowed_figures(builds, runs, only):
                         sizes[name].append(idle_memory(world, [str(build.path("vantrel"))], (is_main, is_launcher), harness, descendants))
                         bare_sizes.append(idle_memory(world, bare_argv, (lambda url: True,), harness, descendants))
                 for name in builds:
-                    figures[name][f"memory {label}"] = (median(sizes[name]), max(sizes[name]))
-                reference[f"memory {label}"] = median(bare_sizes)
+                    pss = [size[0] for size in sizes[name]]
+                    figures[name][f"memory {label}"] = (median(pss), max(pss), median([size[1] for size in sizes[name]]))
+                reference[f"memory {label}"] = (median([size[0] for size in bare_sizes]), median([size[1] for size in bare_sizes]))
             world.env["VANTREL_REGISTRY_DIR"] = str(world.profile.registry)
 
         if "keystroke" in only:
@@ -345,8 +348,9 @@ def main():
         row("  of which before navigation starts", [windowed[c][key][0] for c in columns], reference[key][0], "ms", "")
     for key in [k for k in reference if k.startswith("memory")]:
         label = key.replace("memory ", "")
-        row(f"idle PSS, both windows, {label}", [windowed[c][key][0] for c in columns], reference[key], "MiB", "≤ 160 MiB every run")
+        row(f"idle PSS, both windows, {label}", [windowed[c][key][0] for c in columns], reference[key][0], "MiB", "≤ 160 MiB every run")
         row("  largest run", [windowed[c][key][1] for c in columns], None, "MiB", "", ratio=False)
+        row("  private, median", [windowed[c][key][2] for c in columns], reference[key][1], "MiB", "")
     for engine in ("chromium", "webkit"):
         key = f"keystroke {engine}"
         if key in windowed[columns[-1]]:
