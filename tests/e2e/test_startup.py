@@ -3,6 +3,7 @@ setup appends, and a second host started beside the first."""
 import unittest
 
 from harness.host import LAUNCHER_TITLE, MAIN_TITLE, START_LINE, HostWorld
+from harness.pages import is_launcher_page, is_main_page
 from harness.waiting import stays, wait_until
 
 BANNER = b"=== APPLICATION DIAGNOSTIC SESSION STARTED ==="
@@ -12,6 +13,18 @@ class StartUp(unittest.TestCase):
     def setUp(self):
         self.world = HostWorld(self)
         self.display = self.world.display
+
+    def test_the_launcher_page_starts_loading_after_the_main_page_has_painted(self):
+        _, session = self.world.start_with_driver()
+        self.addCleanup(session.delete)
+        times = {}
+        for is_page, script in ((is_main_page, "const p = performance.getEntriesByName('first-contentful-paint')[0];"
+                                 " return p ? performance.timeOrigin + p.startTime : null;"),
+                                (is_launcher_page, "return performance.timeOrigin;")):
+            session.switch_to_window_showing(is_page, is_page.__name__)
+            session.wait_for_load()
+            times[is_page] = wait_until(lambda: session.execute(script), is_page.__name__)
+        self.assertGreaterEqual(times[is_launcher_page], times[is_main_page])
 
     def test_start_line_is_the_first_output(self):
         program = self.world.start()

@@ -63,10 +63,10 @@ Result<void> GtkShellApp::create_window(WindowSpec const& spec)
         std::erase(m_created_views, created->web_view());
         // A window closed during its first load lets the next page start; one still waiting drops out.
         bool was_waiting = std::erase_if(m_waiting_pages, [&](auto const& waiting) { return waiting.first == created; }) > 0;
-        if (!was_waiting && !created->first_load_finished())
+        if (!was_waiting && !created->first_page_shown())
             load_next_waiting_page();
     };
-    created->on_first_load_finished = [this] { load_next_waiting_page(); };
+    created->on_first_page_shown = [this] { load_next_waiting_page(); };
 
     BridgeCaller caller {
         spec.label,
@@ -89,7 +89,7 @@ Result<void> GtkShellApp::create_window(WindowSpec const& spec)
 void GtkShellApp::load_in_turn(GtkShellWindow& window, std::string uri)
 {
     bool loading = std::any_of(m_windows.begin(), m_windows.end(),
-        [&](auto const& other) { return other.get() != &window && !other->first_load_finished(); });
+        [&](auto const& other) { return other.get() != &window && !other->first_page_shown(); });
     if (loading)
         m_waiting_pages.emplace_back(&window, std::move(uri));
     else

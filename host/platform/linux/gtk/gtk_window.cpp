@@ -1,5 +1,6 @@
 #include "platform/linux/gtk/gtk_window.h"
 
+#include "platform/linux/gtk/first_paint.h"
 #include "platform/linux/gtk/navigation_policy.h"
 
 #include <gdk/gdkx.h>
@@ -57,6 +58,8 @@ GtkShellWindow::GtkShellWindow(WindowSpec const& spec, WebViewSettings const& se
     g_signal_connect(m_window, "configure-event", G_CALLBACK(on_configure), this);
     g_signal_connect(m_window, "window-state-event", G_CALLBACK(on_window_state), this);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(m_view, "load-failed", G_CALLBACK(on_load_failed), this);
+    m_paint_watch = watch_first_paint(m_content, [this] { mark_first_page_shown(); });
     g_signal_connect(m_view, "close", G_CALLBACK(on_view_close), this);
 }
 
@@ -65,6 +68,7 @@ GtkShellWindow::~GtkShellWindow()
     if (m_window) {
         g_signal_handlers_disconnect_by_data(m_window, this);
         g_signal_handlers_disconnect_by_data(m_view, this);
+        g_signal_handler_disconnect(m_content, m_paint_watch);
         gtk_widget_destroy(GTK_WIDGET(m_window));
         g_object_unref(m_window);
     }
@@ -197,15 +201,25 @@ gboolean GtkShellWindow::on_window_state(GtkWidget*, GdkEventWindowState* event,
 void GtkShellWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent load_event, gpointer self)
 {
     auto& window = *static_cast<GtkShellWindow*>(self);
-    if (load_event == WEBKIT_LOAD_FINISHED && !window.m_first_load_finished) {
-        window.m_first_load_finished = true;
-        if (window.on_first_load_finished)
-            window.on_first_load_finished();
-    }
     if (load_event != WEBKIT_LOAD_COMMITTED)
         return;
     char const* uri = webkit_web_view_get_uri(view);
     window.m_committed_uri = uri ? uri : "";
+}
+
+gboolean GtkShellWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self)
+{
+    static_cast<GtkShellWindow*>(self)->mark_first_page_shown();
+    return FALSE;
+}
+
+void GtkShellWindow::mark_first_page_shown()
+{
+    if (m_first_page_shown)
+        return;
+    m_first_page_shown = true;
+    if (on_first_page_shown)
+        on_first_page_shown();
 }
 
 void GtkShellWindow::on_view_close(WebKitWebView*, gpointer self)

@@ -39,14 +39,14 @@ public:
     std::string const& committed_uri() const { return m_committed_uri; }
 
     void load(std::string const& uri);
-    bool first_load_finished() const { return m_first_load_finished; }
+    bool first_page_shown() const { return m_first_page_shown; }
     void apply_state(WindowState const& state) override;
     WindowState current_state() const override;
 
     // Called once GTK has destroyed the window.
     std::function<void()> on_destroyed;
-    // Called when the view's first page has finished loading, whether it loaded or failed.
-    std::function<void()> on_first_load_finished;
+    // Called once the view's first page has drawn its first content, or loaded or failed without any.
+    std::function<void()> on_first_page_shown;
 
 private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -54,7 +54,9 @@ private:
     static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+    static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
     static void on_view_close(WebKitWebView*, gpointer self);
+    void mark_first_page_shown();
     void request_close();
 
     std::string m_label;
@@ -63,7 +65,8 @@ private:
     WebKitUserContentManager* m_content = nullptr;
     CloseHook m_close_hook;
     std::string m_committed_uri;
-    bool m_first_load_finished = false;
+    bool m_first_page_shown = false;
+    unsigned long m_paint_watch = 0;
     WindowState m_geometry;
 };
 
