@@ -20,8 +20,8 @@ after(async () => {
 const card_names = (page) => page.locator(".app-card .app-name-text").allTextContents();
 const stat_values = (page) => page.locator(".stat-value").allTextContents();
 
-async function loaded(config) {
-  const opened = await harness.open(config);
+async function loaded(config, viewport) {
+  const opened = await harness.open(config, viewport);
   await opened.page.locator(".app-card, .empty-state p").first().waitFor();
   await opened.page.waitForFunction(() => !document.querySelector(".loading-spinner"));
   return opened;
@@ -364,6 +364,20 @@ describe("main window", () => {
       assert.equal(content.y > sidebar.y + sidebar.height - 1, stacked, `width ${width}`);
       // The stacked column scrolls, so its 4 px scroll bar may take its share of the width.
       assert.ok(stacked ? sidebar.width >= width - 4 : sidebar.width === 300, `width ${width}: ${sidebar.width}`);
+      await page.context().close();
+    }
+  });
+
+  test("cards not yet drawn take the room of drawn one-line cards, so the scroll range does not change as they are drawn", async () => {
+    const apps = Array.from({ length: 300 }, (_, i) =>
+      record(`HKLM\\app${String(i).padStart(3, "0")}`, `App ${String(i).padStart(3, "0")}`, { publisher: "Acme", version: "1.0" }));
+    for (const width of [1280, 1000]) {
+      const { page } = await loaded({ apps }, { width, height: 800 });
+      await page.waitForFunction((count) => document.querySelectorAll(".app-card").length === count, apps.length);
+      const range = () => page.evaluate(() => document.querySelector(".cards-scroll-container").scrollHeight);
+      const undrawn = await range();
+      await page.addStyleTag({ content: ".app-card { content-visibility: visible !important; }" });
+      assert.equal(await range(), undrawn, `width ${width}`);
       await page.context().close();
     }
   });
