@@ -29,43 +29,9 @@ FAKE_HOST = """<script>
 })();
 </script>"""
 
-# Narrows the list, lets it settle, then clears the search and waits for the frame that shows the
-# whole list again: a task run after the frame's animation callbacks comes after its paint. The page
-# puts the cards below the view on it in the frames that follow; the list has settled when two frames
-# add none, and the time to the last frame that added some is the second figure.
-MEASURE = """(() => {
-  const input = document.querySelector(".search-input");
-  const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-  const count = () => document.querySelectorAll(".app-card").length;
-  const settled = async () => {
-    let last = count(), at = performance.now();
-    for (let still = 0; still < 2; ) {
-      await frame();
-      const shown = count();
-      if (shown === last) still += 1;
-      else [last, at, still] = [shown, performance.now(), 0];
-    }
-    return at;
-  };
-  const type = (query) => { input.value = query; input.dispatchEvent(new Event("input", { bubbles: true })); };
-  window.__keystrokes = null;
-  (async () => {
-    const times = [], whole = [];
-    await settled();
-    for (let round = 0; round < %d; round += 1) {
-      type(%s);
-      await settled();
-      await frame();
-      const start = performance.now();
-      type("");
-      await frame();
-      times.push(performance.now() - start);
-      whole.push(await settled() - start);
-    }
-    window.__keystrokes = { times, whole, cards: count() };
-  })();
-  return "started";
-})()"""
+# The page's own measure (bench/keystroke_rounds.js); the result is left on the page to be read.
+MEASURE = "window.__keystrokes = null; (%s)(%d, %s).then((result) => { window.__keystrokes = result; }); 'started'"
+ROUNDS_SCRIPT = (HERE / "keystroke_rounds.js").read_text()
 
 NARROWING_QUERY = "visual studio"
 
@@ -97,7 +63,7 @@ def measure(page, wait_until, rounds=30):
     """Clearing keystrokes in the page (a paint_probe.Page): (ms to the next frame, ms until every
     card is on the page, cards shown after clearing)."""
     wait_until(lambda: page.evaluate('document.querySelectorAll(".app-card").length > 0'), "the cards", timeout=60)
-    page.evaluate(MEASURE % (rounds, json.dumps(NARROWING_QUERY)))
+    page.evaluate(MEASURE % (ROUNDS_SCRIPT, rounds, json.dumps(NARROWING_QUERY)))
     result = wait_until(lambda: json.loads(page.evaluate("JSON.stringify(window.__keystrokes)")),
                         "the keystrokes", timeout=300, interval=0.2)
     return result["times"], result["whole"], result["cards"]

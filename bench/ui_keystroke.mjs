@@ -2,11 +2,13 @@
 // the time from the keystroke that clears the search to the next painted frame (the same measure as
 // bench/list_keystroke.py takes in the product's engine).
 // Usage: node bench/ui_keystroke.mjs BUNDLE-FOLDER [ROUNDS]   (prints one JSON line)
+import { readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { generated_catalogue, median, percentile } from "./ui_filter_catalogue.mjs";
 
 const RECORDS = 5000;
+const NARROWING_QUERY = "visual studio";
 const here = dirname(fileURLToPath(import.meta.url));
 const ui = join(here, "..", "ui");
 const from_ui = (...parts) => import(pathToFileURL(join(ui, ...parts)).href);
@@ -25,41 +27,9 @@ try {
   await page.addInitScript(install_fake_host, { apps: generated_catalogue(RECORDS), hold: ["calculate_app_size"] });
   await page.goto(server.url);
   await page.locator(".app-card").first().waitFor({ timeout: 60000 });
-  // As bench/list_keystroke.py: the next frame, then the frames that bring the cards below the view.
-  const { times, whole, cards } = await page.evaluate(async ([count, query]) => {
-    const input = document.querySelector(".search-input");
-    const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    const shown = () => document.querySelectorAll(".app-card").length;
-    const settled = async () => {
-      let last = shown();
-      let at = performance.now();
-      for (let still = 0; still < 2; ) {
-        await frame();
-        const now = shown();
-        if (now === last) still += 1;
-        else [last, at, still] = [now, performance.now(), 0];
-      }
-      return at;
-    };
-    const type = (text) => {
-      input.value = text;
-      input.dispatchEvent(new Event("input", { bubbles: true }));
-    };
-    const times = [];
-    const whole = [];
-    await settled();
-    for (let round = 0; round < count; round += 1) {
-      type(query);
-      await settled();
-      await frame();
-      const start = performance.now();
-      type("");
-      await frame();
-      times.push(performance.now() - start);
-      whole.push((await settled()) - start);
-    }
-    return { times, whole, cards: shown() };
-  }, [rounds, "visual studio"]);
+  // The same measure as bench/list_keystroke.py takes in the product's engine.
+  const rounds_script = readFileSync(join(here, "keystroke_rounds.js"), "utf8");
+  const { times, whole, cards } = await page.evaluate(`(${rounds_script})(${rounds}, ${JSON.stringify(NARROWING_QUERY)})`);
   console.log(JSON.stringify({ measure: "clearing keystroke to the next frame", engine: "chromium", records: RECORDS, cards,
     rounds, median_ms: median(times), p99_ms: percentile(times, 0.99), whole_median_ms: median(whole) }));
 } finally {
