@@ -28,12 +28,13 @@ function launch_args(app: InstalledApp) {
 export function drawer_actions(stores: DrawerActionStores) {
   const { notices, recents, selection, uninstall } = stores;
 
-  /** Quit and force quit differ only in their command and their words. */
-  async function stop(
+  /** Launch, quit and force quit differ only in their command, their words and what success sets. */
+  async function send_for(
     app: InstalledApp,
     send: (...args: ReturnType<typeof launch_args>) => Promise<Outcome<CommandResult>>,
     location: string,
     verb: string,
+    succeeded: () => void,
   ): Promise<void> {
     const outcome = await send(...launch_args(app));
     if (!outcome.ok) {
@@ -45,26 +46,18 @@ export function drawer_actions(stores: DrawerActionStores) {
       await log_error(location, `Failed to ${verb} ${app.name}: ${text}`);
     } else {
       notices.set_error_message(undefined);
-      selection.set_is_running(false);
+      succeeded();
     }
   }
 
+  const started = (app: InstalledApp) => {
+    recents.add_recent(app.key);
+    selection.set_is_running(true);
+  };
+  const stopped = () => selection.set_is_running(false);
+
   return {
-    async run_launch(app: InstalledApp): Promise<void> {
-      const outcome = await commands.launch_app(...launch_args(app));
-      if (!outcome.ok) {
-        notices.set_error_message(`Failed to launch application: ${outcome.error}`);
-        await log_error("run_launch", `IPC failure to launch ${app.name}: ${outcome.error}`);
-      } else if (!outcome.value.success) {
-        const text = outcome.value.error ?? "Unknown backend error";
-        notices.set_error_message(text);
-        await log_error("run_launch", `Failed to launch ${app.name}: ${text}`);
-      } else {
-        notices.set_error_message(undefined);
-        recents.add_recent(app.key);
-        selection.set_is_running(true);
-      }
-    },
+    run_launch: (app: InstalledApp) => send_for(app, commands.launch_app, "run_launch", "launch", () => started(app)),
 
     /** One of the application's own executables; the host alone logs its failures. */
     async launch_chosen(app: InstalledApp, launcher: AppLauncher): Promise<void> {
@@ -75,13 +68,12 @@ export function drawer_actions(stores: DrawerActionStores) {
         notices.set_error_message(outcome.value.error);
       } else {
         notices.set_error_message(undefined);
-        recents.add_recent(app.key);
-        selection.set_is_running(true);
+        started(app);
       }
     },
 
-    run_quit: (app: InstalledApp) => stop(app, commands.quit_app, "run_quit", "quit"),
-    run_force_quit: (app: InstalledApp) => stop(app, commands.force_quit_app, "run_force_quit", "force quit"),
+    run_quit: (app: InstalledApp) => send_for(app, commands.quit_app, "run_quit", "quit", stopped),
+    run_force_quit: (app: InstalledApp) => send_for(app, commands.force_quit_app, "run_force_quit", "force quit", stopped),
 
     async open_folder(app: InstalledApp): Promise<void> {
       const folder = app.install_location ?? "";
