@@ -3,6 +3,7 @@
 import * as commands from "../../services/commands";
 import type { AppLauncher, CommandResult, InstalledApp } from "../../services/records";
 import type { Outcome } from "../../services/reader";
+import { app_command_args } from "../logic/app_command_args";
 import type { CatalogueStore } from "../stores/catalogue";
 import type { NoticesStore } from "../stores/notices";
 import type { RecentsStore } from "../stores/recents";
@@ -21,22 +22,18 @@ export type DrawerActions = ReturnType<typeof drawer_actions>;
 
 const log_error = (location: string, message: string) => commands.write_log("ERROR", location, message);
 
-function launch_args(app: InstalledApp) {
-  return [app.key, app.install_location ?? "", app.display_icon, app.name] as const;
-}
-
 export function drawer_actions(stores: DrawerActionStores) {
   const { notices, recents, selection, uninstall } = stores;
 
   /** Launch, quit and force quit differ only in their command, their words and what success sets. */
   async function send_for(
     app: InstalledApp,
-    send: (...args: ReturnType<typeof launch_args>) => Promise<Outcome<CommandResult>>,
+    send: (...args: ReturnType<typeof app_command_args>) => Promise<Outcome<CommandResult>>,
     location: string,
     verb: string,
     succeeded: () => void,
   ): Promise<void> {
-    const outcome = await send(...launch_args(app));
+    const outcome = await send(...app_command_args(app));
     if (!outcome.ok) {
       notices.set_error_message(`Failed to ${verb} application: ${outcome.error}`);
       await log_error(location, `IPC failure to ${verb} ${app.name}: ${outcome.error}`);
@@ -61,7 +58,7 @@ export function drawer_actions(stores: DrawerActionStores) {
 
     /** One of the application's own executables; the host alone logs its failures. */
     async launch_chosen(app: InstalledApp, launcher: AppLauncher): Promise<void> {
-      const outcome = await commands.launch_app(...launch_args(app), launcher.path);
+      const outcome = await commands.launch_app(...app_command_args(app), launcher.path);
       if (!outcome.ok) {
         notices.set_error_message(`Failed to launch: ${outcome.error}`);
       } else if (!outcome.value.success) {

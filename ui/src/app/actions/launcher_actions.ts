@@ -2,13 +2,14 @@
 // clear the query. Only a launch touches the recent list, and it does so whatever the answer.
 import * as commands from "../../services/commands";
 import type { InstalledApp } from "../../services/records";
+import { app_command_args } from "../logic/app_command_args";
 import type { LauncherStore } from "../stores/launcher";
 import type { RecentsStore } from "../stores/recents";
 
 export type LauncherAction = "launch" | "open_folder" | "quit" | "force_quit" | "uninstall";
 
 function send(action: LauncherAction, app: InstalledApp): Promise<unknown> {
-  const args = [app.key, app.install_location ?? "", app.display_icon, app.name] as const;
+  const args = app_command_args(app);
   switch (action) {
     case "launch":
       return commands.launch_app(...args);

@@ -4,6 +4,7 @@
 import { createEffect, onCleanup } from "solid-js";
 import * as commands from "../../services/commands";
 import type { InstalledApp } from "../../services/records";
+import { app_command_args } from "../logic/app_command_args";
 import { sleep_ms } from "../logic/sleep";
 import type { CatalogueStore } from "../stores/catalogue";
 import type { SelectionStore } from "../stores/selection";
@@ -33,7 +34,7 @@ async function poll_selected_app(
     return;
   }
   for (;;) {
-    const running = await commands.is_app_running(app.key, app.install_location ?? "", app.display_icon, app.name);
+    const running = await commands.is_app_running(...app_command_args(app));
     if (cancelled.aborted) return;
     selection.set_is_running(running);
     const analytics = await commands.get_all_app_analytics();
