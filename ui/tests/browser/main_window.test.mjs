@@ -1,11 +1,9 @@
 // The main window in chromium against the built bundle, with a fake host answering from fixtures.
 import assert from "node:assert/strict";
-import { mkdir, mkdtemp } from "node:fs/promises";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { CATALOGUE, record } from "./fixtures.mjs";
-import { start_harness } from "./harness.mjs";
+import { screenshot_folder, start_harness } from "./harness.mjs";
 
 const FONT_IMPORT = "https://fonts.googleapis.com/css2?family=Segoe+UI&display=swap";
 
@@ -269,8 +267,7 @@ describe("main window", () => {
   });
 
   test("screenshots at the window's first size and at a wide size", async (t) => {
-    const folder = process.env.VANTREL_SCREENSHOT_DIR ?? (await mkdtemp(join(tmpdir(), "vantrel-screens-")));
-    await mkdir(folder, { recursive: true });
+    const folder = await screenshot_folder();
     const sizes = { "HKLM\\chrome": 1073741824, "HKLM\\steam": 734003200, "HKLM\\7zip": 5767168 };
     for (const viewport of [{ width: 800, height: 600 }, { width: 1280, height: 800 }]) {
       const { page } = await harness.open({ apps: CATALOGUE, sizes }, viewport);
