@@ -23,13 +23,7 @@ after(async () => {
   await harness?.close();
 });
 
-/** The main window with its catalogue shown; `clock` stops the page's timers until the test runs them. */
-async function main_window(config, { clock = false, viewport } = {}) {
-  const opened = await harness.open({ apps: DETAILED_CATALOGUE, ...config }, viewport, { clock });
-  if (clock) await opened.page.clock.pauseAt(new Date(Date.now() + 60_000));
-  await opened.page.locator(".app-card").first().waitFor();
-  return opened;
-}
+const main_window = (config, options) => harness.main_window({ apps: DETAILED_CATALOGUE, ...config }, options);
 
 const select = (page, name) => page.locator(".app-card", { hasText: name }).click();
 const pill = (page) => page.locator(".drawer-hero > span").last().textContent();

@@ -61,6 +61,16 @@ export async function start_harness() {
       await page.goto(server.url + query);
       return { page, foreign_requests, console_errors };
     },
+    /**
+     * The main window with its catalogue drawn. `clock` stops the page's timers a minute ahead, so
+     * nothing timed runs until the test runs the clock.
+     */
+    async main_window(config, { clock = false, viewport } = {}) {
+      const opened = await this.open(config, viewport, { clock });
+      if (clock) await opened.page.clock.pauseAt(new Date(Date.now() + 60_000));
+      await opened.page.locator(".app-card").first().waitFor();
+      return opened;
+    },
     async close() {
       await browser.close();
       await server.close();

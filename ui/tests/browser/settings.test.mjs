@@ -14,12 +14,7 @@ after(async () => {
   await harness?.close();
 });
 
-async function main_window(config, { clock = false, viewport } = {}) {
-  const opened = await harness.open({ apps: CATALOGUE, ...config }, viewport, { clock });
-  if (clock) await opened.page.clock.pauseAt(new Date(Date.now() + 60_000));
-  await opened.page.locator(".app-card").first().waitFor();
-  return opened;
-}
+const main_window = (config, options) => harness.main_window({ apps: CATALOGUE, ...config }, options);
 
 const values = (page) =>
   page.locator(".settings-section").nth(1).locator(".settings-row").evaluateAll((rows) =>
