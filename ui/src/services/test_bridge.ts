@@ -29,6 +29,11 @@ export function fake_bridge(answers: Record<string, Answer> = {}) {
       return Promise.resolve(answer_to(cmd, wire));
     },
   });
+  const take_held = (cmd: string) => {
+    const index = held.findIndex((call) => call.cmd === cmd);
+    if (index < 0) throw new Error(`no held ${cmd}`);
+    return held.splice(index, 1)[0];
+  };
   return {
     calls,
     /** Calls of one command, or every call but the ones named in `except`. */
@@ -46,15 +51,11 @@ export function fake_bridge(answers: Record<string, Answer> = {}) {
     held: (cmd: string) => held.filter((call) => call.cmd === cmd),
     /** Answers the oldest held call of the command, with the table's answer when none is given. */
     release(cmd: string, ...answer: [unknown?]) {
-      const index = held.findIndex((call) => call.cmd === cmd);
-      if (index < 0) throw new Error(`no held ${cmd}`);
-      const [call] = held.splice(index, 1);
+      const call = take_held(cmd);
       call.resolve(answer.length ? answer[0] : answer_to(cmd, call.args));
     },
     refuse(cmd: string) {
-      const index = held.findIndex((call) => call.cmd === cmd);
-      if (index < 0) throw new Error(`no held ${cmd}`);
-      held.splice(index, 1)[0].reject(new Error(`${cmd} refused`));
+      take_held(cmd).reject(new Error(`${cmd} refused`));
     },
   };
 }
