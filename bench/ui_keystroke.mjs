@@ -3,18 +3,12 @@
 // bench/list_keystroke.py takes in the product's engine).
 // Usage: node bench/ui_keystroke.mjs BUNDLE-FOLDER [ROUNDS]   (prints one JSON line)
 import { readFileSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { join, resolve } from "node:path";
+import { here, install_fake_host, launch_chromium, local_only, serve_bundle } from "./ui_bundle.mjs";
 import { generated_catalogue, median, percentile } from "./ui_filter_catalogue.mjs";
 
 const RECORDS = 5000;
 const NARROWING_QUERY = "visual studio";
-const here = dirname(fileURLToPath(import.meta.url));
-const ui = join(here, "..", "ui");
-const from_ui = (...parts) => import(pathToFileURL(join(ui, ...parts)).href);
-const { launch_chromium } = await from_ui("tests", "browser", "harness.mjs");
-const { serve_bundle } = await from_ui("tests", "browser", "static_server.mjs");
-const { install_fake_host } = await from_ui("tests", "browser", "fake_host.mjs");
 
 const bundle = resolve(process.argv[2] ?? join(here, "..", "build", "ui-dist"));
 const rounds = Number(process.argv[3] ?? 30);
@@ -22,8 +16,7 @@ const server = await serve_bundle(bundle);
 const browser = await launch_chromium();
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-  await page.route("**/*", (route) =>
-    new URL(route.request().url()).hostname === "127.0.0.1" ? route.continue() : route.abort());
+  await local_only(page);
   await page.addInitScript(install_fake_host, { apps: generated_catalogue(RECORDS), hold: ["calculate_app_size"] });
   await page.goto(server.url);
   await page.locator(".app-card").first().waitFor({ timeout: 60000 });
