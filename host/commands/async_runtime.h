@@ -25,9 +25,6 @@ public:
     AsyncRuntime(AsyncRuntime const&) = delete;
     AsyncRuntime& operator=(AsyncRuntime const&) = delete;
 
-    asio::thread_pool& workers() { return m_workers.get(); }
-    asio::thread_pool& blocking() { return m_blocking.get(); }
-
     void spawn(std::function<void()> task);
     void spawn_blocking(std::function<void()> work);
 
