@@ -1,5 +1,6 @@
 #include "log/system_texts.h"
 
+#include "support/utf8.h"
 #include "text/utf16.h"
 
 #include <cstdio>
@@ -9,11 +10,6 @@ namespace vantrel {
 namespace {
 
 constexpr std::string_view version_key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
-
-bool is_valid_utf8(std::string_view text)
-{
-    return utf16_to_utf8(utf8_to_utf16(text)) == text;
-}
 
 std::string variable_or_unknown(SystemSources const& sources, std::string_view name)
 {
