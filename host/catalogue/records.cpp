@@ -124,11 +124,4 @@ void write_installed_apps_json(std::vector<InstalledApp> const& apps, std::funct
     put(piece);
 }
 
-std::string installed_apps_json_text(std::vector<InstalledApp> const& apps)
-{
-    std::string text;
-    write_installed_apps_json(apps, [&](std::string_view piece) { text += piece; });
-    return text;
-}
-
 }

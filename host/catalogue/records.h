@@ -44,7 +44,4 @@ struct InstalledApp {
 // of kilobytes, in order.
 void write_installed_apps_json(std::vector<InstalledApp> const& apps, std::function<void(std::string_view)> const& put);
 
-// That text whole.
-std::string installed_apps_json_text(std::vector<InstalledApp> const& apps);
-
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/records.h"
+
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 
@@ -22,6 +24,14 @@ public:
     std::string str() const { return path().string(); }
     std::string operator/(std::string const& name) const { return (path() / name).string(); }
 };
+
+// The records' answer text whole, as the command writes it.
+inline std::string installed_apps_json_text(std::vector<InstalledApp> const& apps)
+{
+    std::string text;
+    write_installed_apps_json(apps, [&](std::string_view piece) { text += piece; });
+    return text;
+}
 
 inline void write_bytes(std::string const& path, std::vector<std::uint8_t> const& bytes)
 {

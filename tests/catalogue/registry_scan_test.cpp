@@ -147,7 +147,7 @@ TEST(RegistryScan, OptionalTexts)
     EXPECT_TRUE(app.launchers.empty());
     EXPECT_EQ(app.icon_data, std::nullopt);
 
-    EXPECT_EQ(installed_apps_json_text(apps),
+    EXPECT_EQ(fixture::installed_apps_json_text(apps),
         R"([{"key":"K","name":"Tool","version":null,"publisher":"","install_date":"2024\n01","install_location":"%ProgramFiles%\\App",)"
         R"("uninstall_string":null,"display_icon":null,"icon_data":null,"can_execute":false,)"
         R"("uninstall_diagnostic":{"can_uninstall":false,"reason":"No uninstall command (UninstallString) registered by this application."},)"
@@ -167,7 +167,7 @@ TEST(RegistryScan, FailingViewsAndEnumeration)
     FakeRegistry none;
     auto empty = scan(none);
     EXPECT_TRUE(empty.apps.empty());
-    EXPECT_EQ(installed_apps_json_text(empty.apps), "[]");
+    EXPECT_EQ(fixture::installed_apps_json_text(empty.apps), "[]");
     std::vector<LogLine> warnings;
     for (auto const& path : { native, wow, user })
         warnings.push_back({ "WARNING", "query_uninstall_registry", "Could not open subkey " + path + ": The system cannot find the file specified. (os error 2)" });
@@ -202,7 +202,7 @@ TEST(RegistryScan, RecordFromInstallFolder)
     k.values["DisplayIcon"] = platform::string_value(dir / "missing.ico");
     auto apps = scan(r).apps;
     ASSERT_EQ(apps.size(), 1u);
-    auto json = Json::parse(installed_apps_json_text(apps))[0];
+    auto json = Json::parse(fixture::installed_apps_json_text(apps))[0];
     EXPECT_TRUE(json["can_execute"].get<bool>());
     // Paths are joined with the system's separator and written as JSON texts.
     auto path_json = [&](char const* name) { return dump_compact(Json(folder + platform::path_separator + name)); };

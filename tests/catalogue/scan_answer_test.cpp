@@ -36,7 +36,7 @@ TEST(ScanAnswer, SameAsGolden)
     auto apps = get_installed_apps(store, [](auto, auto, auto) { });
     ASSERT_EQ(static_cast<int>(apps.size()), *found);
 
-    std::string answer = with_root_marked(installed_apps_json_text(apps), dir.str());
+    std::string answer = with_root_marked(fixture::installed_apps_json_text(apps), dir.str());
     if (char const* update = std::getenv("VANTREL_UPDATE_GOLDEN"); update && std::string_view(update) == "1") {
         fixture::write_text(golden_path, answer + "\n");
         GTEST_SKIP() << "rewrote " << golden_path;
