@@ -18,23 +18,38 @@ bool needs_no_escape(std::string_view text)
     });
 }
 
-void put_text(std::string& out, std::string_view text)
+void put_quoted(std::string& out, std::string_view text)
 {
-    if (!needs_no_escape(text)) {
-        out += dump_compact(Json(std::string(text)));
-        return;
-    }
     out += '"';
     out += text;
     out += '"';
 }
 
-void put_optional_text(std::string& out, std::optional<std::string> const& text)
+void put_text(std::string& out, std::string_view text)
 {
-    if (text)
-        put_text(out, *text);
+    if (needs_no_escape(text))
+        put_quoted(out, text);
+    else
+        out += dump_compact(Json(std::string(text)));
+}
+
+void put_number(std::string& out, std::uint64_t value)
+{
+    out += std::to_string(value);
+}
+
+template<typename T, typename Put>
+void put_or_null(std::string& out, std::optional<T> const& value, Put put)
+{
+    if (value)
+        put(out, *value);
     else
         out += "null";
+}
+
+void put_optional_text(std::string& out, std::optional<std::string> const& text)
+{
+    put_or_null(out, text, put_text);
 }
 
 void put_bool(std::string& out, bool value)
@@ -75,13 +90,7 @@ void put_app(std::string& out, InstalledApp const& app)
     put_optional_text(out, app.display_icon);
     // A data URL of base64 text: nothing in it needs escaping.
     out += ",\"icon_data\":";
-    if (app.icon_data) {
-        out += '"';
-        out += *app.icon_data;
-        out += '"';
-    } else {
-        out += "null";
-    }
+    put_or_null(out, app.icon_data, put_quoted);
     out += ",\"can_execute\":";
     put_bool(out, app.can_execute);
     out += ",\"uninstall_diagnostic\":{\"can_uninstall\":";
@@ -89,7 +98,7 @@ void put_app(std::string& out, InstalledApp const& app)
     out += ",\"reason\":";
     put_optional_text(out, app.uninstall_diagnostic.reason);
     out += "},\"disk_size\":";
-    out += app.disk_size ? std::to_string(*app.disk_size) : "null";
+    put_or_null(out, app.disk_size, put_number);
     out += ",\"launchers\":[";
     for (std::size_t i = 0; i < app.launchers.size(); ++i) {
         if (i > 0)
