@@ -115,51 +115,51 @@ public:
 
     bool key(string_t& name) override
     {
-        if (depth_ == 1) {
-            app_key_ = std::move(name);
-        } else if (depth_ == 2) {
-            for (auto const& [earlier, _] : record_.items())
+        if (m_depth == 1) {
+            m_app_key = std::move(name);
+        } else if (m_depth == 2) {
+            for (auto const& [earlier, _] : m_record.items())
                 broken = broken || earlier == name;
-            member_ = std::move(name);
+            m_member = std::move(name);
         }
         return true;
     }
 
     bool parse_error(std::size_t, std::string const&, nlohmann::detail::exception const&) override { return false; }
 
-    bool is_object_document() const { return top_is_object_; }
+    bool is_object_document() const { return m_top_is_object; }
 
 private:
     // A value at the record level: the record, or one of its members.
     bool put(Json value)
     {
-        if (depth_ == 1)
+        if (m_depth == 1)
             broken = true;
-        else if (depth_ == 2)
+        else if (m_depth == 2)
             add_member(std::move(value));
         return true;
     }
 
     bool open(Json container)
     {
-        if (depth_ == 0)
-            top_is_object_ = container.is_object();
-        else if (depth_ == 1)
-            record_ = std::move(container);
-        else if (depth_ == 2)
+        if (m_depth == 0)
+            m_top_is_object = container.is_object();
+        else if (m_depth == 1)
+            m_record = std::move(container);
+        else if (m_depth == 2)
             // Deeper content only matters as "not a number or a text" to the member it belongs to.
             add_member(std::move(container));
-        ++depth_;
+        ++m_depth;
         return true;
     }
 
     bool close()
     {
-        --depth_;
-        if (depth_ == 1 && top_is_object_) {
-            auto record = read_record(record_);
+        --m_depth;
+        if (m_depth == 1 && m_top_is_object) {
+            auto record = read_record(m_record);
             if (record)
-                records[app_key_] = *record;
+                records[m_app_key] = *record;
             else
                 broken = true;
         }
@@ -168,17 +168,17 @@ private:
 
     void add_member(Json value)
     {
-        if (record_.is_object())
-            record_[member_] = std::move(value);
+        if (m_record.is_object())
+            m_record[m_member] = std::move(value);
         else
-            record_.push_back(std::move(value));
+            m_record.push_back(std::move(value));
     }
 
-    int depth_ = 0;
-    bool top_is_object_ = false;
-    std::string app_key_;
-    std::string member_;
-    Json record_;
+    int m_depth = 0;
+    bool m_top_is_object = false;
+    std::string m_app_key;
+    std::string m_member;
+    Json m_record;
 };
 
 }
