@@ -107,6 +107,18 @@ private:
     std::size_t m_size;
 };
 
+// Whether the process has set SIGTERM aside: until the fixture has done so, a polite request
+// still ends it.
+inline bool ignores_sigterm(pid_t pid)
+{
+    std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+    auto line = status.find("\nSigIgn:");
+    if (line == std::string::npos)
+        return false;
+    auto mask = std::stoull(status.substr(line + 8), nullptr, 16);
+    return (mask >> (SIGTERM - 1)) & 1;
+}
+
 // Whether a process of that id exists at all, a zombie included.
 inline bool process_exists(pid_t pid)
 {

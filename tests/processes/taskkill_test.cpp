@@ -84,6 +84,7 @@ TEST(Taskkill, ByProcessIdPolitelyOrForcibly)
     EXPECT_TRUE(eventually([&] { return !polite.is_running(); }));
 
     auto stubborn = start_fixture(area, Fixture::ignores_sigterm, exe_name("Stubborn"));
+    ASSERT_TRUE(eventually([&] { return ignores_sigterm(stubborn.id()); }));
     run = run_taskkill({ "/PID", pid_text(stubborn) });
     EXPECT_EQ(run->exit_code, 0) << "a request that is ignored was still sent";
     EXPECT_TRUE(stubborn.is_running());
