@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the application icon (a blue folder with six coloured tiles) at any size.
 
-Writes the 1,500 x 1,500 PNG of the interface and the 32 x 32 RGBA pixels of the window and tray
-icon as a C++ include. Run it again only when the picture changes; its outputs are committed.
+Writes the 256 x 256 PNG of the interface (shown at most 48 px wide, so 4 x that covers any screen
+density; a larger one only costs decoding time and memory in every page) and the 32 x 32 RGBA
+pixels of the window and tray icon as a C++ include. Run it again only when the picture changes; its outputs are committed.
 """
 import struct
 import sys
@@ -70,20 +71,6 @@ def draw(size, samples):
     return bytes(pixels)
 
 
-def draw_fast(size):
-    # One sample per pixel, shape by shape over their own rows: fast enough for 1,500 pixels.
-    pixels = bytearray(size * size * 4)
-    for shape in SHAPES:
-        x0, y0, x1, y1, _, colour = shape
-        for py in range(int(y0 * size), min(size, int(y1 * size) + 1)):
-            y = (py + 0.5) / size
-            for px in range(int(x0 * size), min(size, int(x1 * size) + 1)):
-                if inside(shape, (px + 0.5) / size, y):
-                    offset = (py * size + px) * 4
-                    pixels[offset:offset + 4] = bytes(colour)
-    return bytes(pixels)
-
-
 def png(size, rgba):
     raw = b"".join(b"\x00" + rgba[y * size * 4:(y + 1) * size * 4] for y in range(size))
 
@@ -100,7 +87,7 @@ def main():
     small = draw(32, 4)
     lines = [", ".join(f"0x{b:02x}" for b in small[i:i + 16]) + "," for i in range(0, len(small), 16)]
     (root / "manifest/icon/app_icon_32.inc").write_text("\n".join(lines) + "\n")
-    (root / "ui/assets/icon.png").write_bytes(png(1500, draw_fast(1500)))
+    (root / "ui/assets/icon.png").write_bytes(png(256, draw(256, 4)))
     (root / "manifest/icon/app_icon_32.png").write_bytes(png(32, small))
     return 0
 
