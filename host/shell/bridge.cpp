@@ -17,8 +17,12 @@ constexpr std::string_view script_source = R"JS((() => {
     invoke(cmd, args) {
       return new Promise((resolve, reject) => {
         const message = JSON.stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
-        // The answer arrives as the host's JSON text, so that objects keep the host's key order.
-        handler.postMessage(message).then((text) => {
+        // The answer arrives as the host's JSON text, so that objects keep the host's key order; a
+        // long one as the address it waits at, to be fetched once.
+        handler.postMessage(message).then((text) => text.startsWith("{") ? text : fetch(text).then((response) => {
+          if (!response.ok) throw new Error("the answer was no longer waiting for this page");
+          return response.text();
+        })).then((text) => {
           const reply = JSON.parse(text);
           if (reply.ok) resolve(reply.value);
           else reject(reply.error);

@@ -62,6 +62,27 @@ class BridgeCalls(unittest.TestCase):
                             self.assertIn(text, outcome["rejected"])
         self.assertTrue(self.program.is_running())
 
+    def test_a_long_answer_is_fetched_once_from_the_hosts_scheme(self):
+        script = """
+const done = arguments[arguments.length - 1];
+const fetched = [];
+const original = window.fetch;
+window.fetch = (address, ...rest) => { fetched.push(String(address)); return original(address, ...rest); };
+window.vantrel.invoke("greet", {name: "Zoë ".repeat(100000)}).then(async (answer) => {
+  window.fetch = original;
+  const again = fetched.length ? (await fetch(fetched[0])).status : null;
+  done({answer: answer.slice(0, 20), length: answer.length, fetched, again});
+}, (error) => done({error: String(error)}));
+"""
+        outcome = self.session.execute_async(script)
+        self.assertEqual(outcome["answer"], "Hello, Zoë Zoë Zoë Z", outcome)
+        self.assertGreater(outcome["length"], 400000)
+        self.assertEqual(len(outcome["fetched"]), 1, outcome)
+        self.assertRegex(outcome["fetched"][0], r"^vantrel://app/answers/[0-9a-f]{32}$")
+        self.assertEqual(outcome["again"], 404)
+        # A short answer still comes in the reply itself.
+        self.assertEqual(self.session.execute_async(script.replace("100000", "2"))["fetched"], [])
+
     def test_a_lone_surrogate_is_an_argument_error_of_the_key_that_holds_it(self):
         self.session.switch_to_window_showing(is_main_page, "the main page")
         # The strings are made in the page: a lone surrogate cannot travel through the driver's JSON.

@@ -1,9 +1,11 @@
 #include "platform/linux/gtk/asset_scheme.h"
 
 #include "platform/linux/gtk/font_stacks.h"
+#include "platform/linux/gtk/long_answers.h"
 
 #include <webkit2/webkit2.h>
 
+#include <malloc.h>
 #include <string>
 
 namespace vantrel::platform {
@@ -42,6 +44,17 @@ void finish(WebKitURISchemeRequest* request, GBytes* body, int status, char cons
     g_object_unref(stream);
 }
 
+// After the answer's bytes are let go, the heap's free pages are given back: an idle host would keep
+// them (a catalogue of 1,000 entries leaves 17 MiB so).
+GBytes* long_answer_body(std::string answer)
+{
+    auto* text = new std::string(std::move(answer));
+    return g_bytes_new_with_free_func(text->data(), text->size(), [](gpointer data) {
+        delete static_cast<std::string*>(data);
+        malloc_trim(0);
+    }, text);
+}
+
 using AssetLookup = std::function<std::optional<PageAsset>(std::string_view)>;
 
 void serve(WebKitURISchemeRequest* request, gpointer data)
@@ -59,6 +72,14 @@ void serve(WebKitURISchemeRequest* request, gpointer data)
     if (parsed)
         g_uri_unref(parsed);
 
+    if (our_host && !asset) {
+        if (auto answer = take_long_answer(webkit_uri_scheme_request_get_path(request))) {
+            GBytes* body = long_answer_body(std::move(*answer));
+            finish(request, body, 200, "OK", "application/json; charset=utf-8");
+            g_bytes_unref(body);
+            return;
+        }
+    }
     if (!asset) {
         static constexpr std::string_view text = "Not Found";
         GBytes* body = g_bytes_new_static(text.data(), text.size());

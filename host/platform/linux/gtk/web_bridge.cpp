@@ -1,10 +1,10 @@
 #include "platform/linux/gtk/web_bridge.h"
 
 #include "platform/linux/gtk/asset_scheme.h"
+#include "platform/linux/gtk/long_answers.h"
 
 #include <webkit2/webkit2.h>
 
-#include <malloc.h>
 #include <memory>
 
 namespace vantrel::platform {
@@ -18,22 +18,16 @@ struct PendingReply {
     std::string envelope;
 };
 
-// After an answer this long, the heap's free pages are given back: the answer's text and the
-// copies made to send it are free by then, and an idle host would keep them (a catalogue of 1,000
-// entries leaves 17 MiB so).
-constexpr std::size_t trim_after_answer_bytes = 256 * 1024;
-
 gboolean deliver_on_ui_thread(gpointer data)
 {
     std::unique_ptr<PendingReply> pending(static_cast<PendingReply*>(data));
-    // As text: a value built here would reach the page with its object keys in another order.
-    JSCValue* value = jsc_value_new_string(pending->context, pending->envelope.c_str());
+    // As text: a value built here would reach the page with its object keys in another order. A long
+    // answer is fetched by the page from the address given instead.
+    std::string text = pending->envelope.size() >= long_answer_bytes ? park_long_answer(std::move(pending->envelope))
+                                                                     : std::move(pending->envelope);
+    JSCValue* value = jsc_value_new_string(pending->context, text.c_str());
     webkit_script_message_reply_return_value(pending->reply, value);
     g_object_unref(value);
-    if (pending->envelope.size() >= trim_after_answer_bytes) {
-        std::string().swap(pending->envelope);
-        malloc_trim(0);
-    }
     webkit_script_message_reply_unref(pending->reply);
     g_object_unref(pending->context);
     return G_SOURCE_REMOVE;
