@@ -18,12 +18,11 @@ constexpr std::string_view script_source = R"JS((() => {
       return new Promise((resolve, reject) => {
         const message = JSON.stringify({ cmd: String(cmd), args: args === undefined ? {} : args });
         // The answer arrives as the host's JSON text, so that objects keep the host's key order; a
-        // long one as the address it waits at, to be fetched once.
-        handler.postMessage(message).then((text) => text.startsWith("{") ? text : fetch(text).then((response) => {
+        // long one as the address it waits at, to be fetched once and read without a text copy.
+        handler.postMessage(message).then((text) => text.startsWith("{") ? JSON.parse(text) : fetch(text).then((response) => {
           if (!response.ok) throw new Error("the answer was no longer waiting for this page");
-          return response.text();
-        })).then((text) => {
-          const reply = JSON.parse(text);
+          return response.json();
+        })).then((reply) => {
           if (reply.ok) resolve(reply.value);
           else reject(reply.error);
         }).catch(reject);
