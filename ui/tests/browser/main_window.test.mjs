@@ -157,10 +157,12 @@ describe("main window", () => {
       asked.push([key, held[0].args.installLocation]);
       await page.evaluate(() => window.__host.release("calculate_app_size"));
       if (expected_order[key]) {
+        // Sizes that come in quick succession land together, within a tenth of a second.
         await page.waitForFunction(
-          (first) => document.querySelector(".app-card .app-name-text")?.textContent === first,
-          expected_order[key][0],
-        );
+          (names) => [...document.querySelectorAll(".app-card .app-name-text")].map((e) => e.textContent).join("\n") === names.join("\n"),
+          expected_order[key],
+          { timeout: 2000 },
+        ).catch(() => {});
         assert.deepEqual(await card_names(page), expected_order[key], key);
       }
     }

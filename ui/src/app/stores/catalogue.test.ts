@@ -1,8 +1,8 @@
-import { createRoot } from "solid-js";
-import { afterEach, describe, expect, it } from "vitest";
+import { createComputed, createRoot } from "solid-js";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { AppAnalytics, InstalledApp } from "../../services/records";
 import { app } from "../logic/test_apps";
-import { create_catalogue_store, type CatalogueClient, type CatalogueStore } from "./catalogue";
+import { create_catalogue_store, SIZE_LANDING_MS, type CatalogueClient, type CatalogueStore } from "./catalogue";
 
 type Pending = { key: string; folder: string; answer: (size: unknown) => void };
 
@@ -117,6 +117,36 @@ describe("size_task", () => {
     await flush();
     expect(sizes(state)).toEqual([["a", size], ["b", undefined]]);
     expect(pending).toHaveLength(2);
+  });
+
+  it("quick answers land together, one list change per interval at most, the last ones when the task ends", async () => {
+    vi.useFakeTimers();
+    try {
+      const names = ["a", "b", "c", "d"];
+      const { client, pending } = held_client(names.map((name) => app({ name, install_location: `/${name}` })));
+      const state = main_state(client);
+      await state.load_apps();
+      let changes = 0;
+      createRoot(() => createComputed(() => (state.installed_apps(), (changes += 1))));
+      const answer = async (index: number, size: number) => {
+        pending[index].answer(size);
+        await vi.advanceTimersByTimeAsync(1);
+      };
+      const shown = () => sizes(state).map(([, size]) => size);
+
+      await answer(0, 1);
+      expect([shown(), changes]).toEqual([[1, undefined, undefined, undefined], 2]);
+      await answer(1, 2);
+      await answer(2, 3);
+      await vi.advanceTimersByTimeAsync(SIZE_LANDING_MS - 4);
+      expect([shown(), changes]).toEqual([[1, undefined, undefined, undefined], 2]);
+      await vi.advanceTimersByTimeAsync(2);
+      expect([shown(), changes]).toEqual([[1, 2, 3, undefined], 3]);
+      await answer(3, 4);
+      expect([shown(), changes]).toEqual([[1, 2, 3, 4], 4]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("writes a copy and leaves the loaded records untouched; an unknown key writes nothing", async () => {

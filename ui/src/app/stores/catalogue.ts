@@ -18,6 +18,9 @@ export const host_catalogue_client: CatalogueClient = {
   calculate_app_size: commands.calculate_app_size,
 };
 
+/** The shortest time between two list changes made by the size task. */
+export const SIZE_LANDING_MS = 100;
+
 export interface CatalogueStore {
   installed_apps: Accessor<InstalledApp[]>;
   set_installed_apps: Setter<InstalledApp[]>;
@@ -54,16 +57,44 @@ export function create_catalogue_store(client: CatalogueClient = host_catalogue_
       const folder = app.install_location;
       if (typeof folder === "string" && trim_white_space(folder) !== "") work.push([app.key, folder]);
     }
+    const landing = size_landing();
     for (const [key, folder] of work) {
       const size = await answer_or(() => client.calculate_app_size(key, folder), undefined);
-      if (!is_byte_count(size)) continue;
-      const current = installed_apps();
-      const index = current.findIndex((app) => app.key === key);
-      if (index < 0) continue;
-      const copy = current.slice();
-      copy[index] = { ...copy[index], disk_size: size };
-      set_installed_apps(copy);
+      if (is_byte_count(size)) landing.add(key, size);
     }
+    landing.land();
+  }
+
+  // Sizes that come in quick succession land together, one list change per SIZE_LANDING_MS at most:
+  // each change passes over the whole list and lays its grid out again, which for a thousand quick
+  // answers kept the page busy for seconds. A size that comes after a pause lands at once.
+  function size_landing() {
+    const waiting = new Map<string, number>();
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    let landed_at = -Infinity;
+    function land(): void {
+      clearTimeout(timer);
+      timer = undefined;
+      landed_at = Date.now();
+      if (waiting.size === 0) return;
+      const current = installed_apps();
+      let copy: InstalledApp[] | undefined;
+      for (const [key, size] of waiting) {
+        const index = current.findIndex((app) => app.key === key);
+        if (index < 0) continue;
+        copy ??= current.slice();
+        copy[index] = { ...copy[index], disk_size: size };
+      }
+      waiting.clear();
+      if (copy) set_installed_apps(copy);
+    }
+    function add(key: string, size: number): void {
+      waiting.set(key, size);
+      const since = Date.now() - landed_at;
+      if (since >= SIZE_LANDING_MS) land();
+      else timer ??= setTimeout(land, SIZE_LANDING_MS - since);
+    }
+    return { add, land };
   }
 
   return { installed_apps, set_installed_apps, loading, analytics, set_analytics, load_apps, reload_apps, size_task };
