@@ -10,7 +10,8 @@ ratio, because the machines are shared and a time alone says little. Figures, no
   first paint          exec to the main page's first contentful paint against a bare WebKitGTK window
                        loading one page, both read through the engine's remote inspector (no driver)
   idle memory          PSS of the host and every web process once both pages have loaded and gone quiet,
-                       and their private memory (what no other process shares)
+                       their private memory (what no other process shares) and the CPU time they used
+                       until then (for a full catalogue, mostly the size task's answers landing)
   clearing keystroke   the keystroke that clears the search over 5,000 records to the next painted
                        frame, in chromium (bench/ui_keystroke.mjs) and in WebKitGTK; and to the last
                        frame that adds cards below the view
@@ -180,8 +181,8 @@ def first_paint(world, argv, want, harness):
 
 
 def idle_memory(world, argv, wants, harness, descendants):
-    """(PSS, private) MiB of the program and its web processes once every wanted page has loaded and
-    the processes have used under 3 % of a core for a second."""
+    """(PSS MiB, private MiB, CPU ms used until then) of the program and its web processes once every
+    wanted page has loaded and the processes have used under 3 % of a core for a second."""
     spawn, kill_tree, wait_until, free_port = harness
     process, port, _ = start_probed(world, argv, spawn, free_port)
     try:
@@ -197,7 +198,8 @@ def idle_memory(world, argv, wants, harness, descendants):
             if cpu_ticks(pids()) - before <= 0.03 * os.sysconf("SC_CLK_TCK"):
                 break
         now = pids()
-        return sum(pss_kb(pid) for pid in now) / 1024, sum(private_kb(pid) for pid in now) / 1024
+        cpu_ms = cpu_ticks(now) * 1000 / os.sysconf("SC_CLK_TCK")
+        return sum(pss_kb(pid) for pid in now) / 1024, sum(private_kb(pid) for pid in now) / 1024, cpu_ms
     finally:
         kill_tree(process)
 
@@ -278,8 +280,9 @@ def windowed_figures(builds, runs, only):
                         bare_sizes.append(idle_memory(world, bare_argv, (lambda url: True,), harness, descendants))
                 for name in builds:
                     pss = [size[0] for size in sizes[name]]
-                    figures[name][f"memory {label}"] = (median(pss), max(pss), median([size[1] for size in sizes[name]]))
-                reference[f"memory {label}"] = (median([size[0] for size in bare_sizes]), median([size[1] for size in bare_sizes]))
+                    figures[name][f"memory {label}"] = (median(pss), max(pss), median([size[1] for size in sizes[name]]),
+                                                        median([size[2] for size in sizes[name]]))
+                reference[f"memory {label}"] = tuple(median([size[i] for size in bare_sizes]) for i in range(3))
             world.env["VANTREL_REGISTRY_DIR"] = str(world.profile.registry)
 
         if "keystroke" in only:
@@ -351,6 +354,7 @@ def main():
         row(f"idle PSS, both windows, {label}", [windowed[c][key][0] for c in columns], reference[key][0], "MiB", "≤ 160 MiB every run")
         row("  largest run", [windowed[c][key][1] for c in columns], None, "MiB", "", ratio=False)
         row("  private, median", [windowed[c][key][2] for c in columns], reference[key][1], "MiB", "")
+        row("  CPU used until quiet, median", [windowed[c][key][3] for c in columns], reference[key][2], "ms", "")
     for engine in ("chromium", "webkit"):
         key = f"keystroke {engine}"
         if key in windowed[columns[-1]]:
