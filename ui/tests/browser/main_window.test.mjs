@@ -157,7 +157,7 @@ describe("main window", () => {
       asked.push([key, held[0].args.installLocation]);
       await page.evaluate(() => window.__host.release("calculate_app_size"));
       if (expected_order[key]) {
-        // Sizes that come in quick succession land together, within a tenth of a second.
+        // Sizes that come in quick succession land together, within a frame.
         await page.waitForFunction(
           (names) => [...document.querySelectorAll(".app-card .app-name-text")].map((e) => e.textContent).join("\n") === names.join("\n"),
           expected_order[key],

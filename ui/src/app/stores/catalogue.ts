@@ -18,8 +18,8 @@ export const host_catalogue_client: CatalogueClient = {
   calculate_app_size: commands.calculate_app_size,
 };
 
-/** The shortest time between two list changes made by the size task. */
-export const SIZE_LANDING_MS = 100;
+/** The shortest time between two list changes made by the size task: one frame of the screen. */
+export const SIZE_LANDING_MS = 16;
 
 export interface CatalogueStore {
   installed_apps: Accessor<InstalledApp[]>;
@@ -65,9 +65,9 @@ export function create_catalogue_store(client: CatalogueClient = host_catalogue_
     landing.land();
   }
 
-  // Sizes that come in quick succession land together, one list change per SIZE_LANDING_MS at most:
-  // each change passes over the whole list and lays its grid out again, which for a thousand quick
-  // answers kept the page busy for seconds. A size that comes after a pause lands at once.
+  // Sizes that come in quick succession land together, one list change per frame at most (a screen
+  // shows no more): each change passes over the whole list and lays its grid out again, which for a
+  // thousand quick answers kept the page busy for ten seconds. A size after a pause lands at once.
   function size_landing() {
     const waiting = new Map<string, number>();
     let timer: ReturnType<typeof setTimeout> | undefined;
