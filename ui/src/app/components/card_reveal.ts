@@ -16,8 +16,9 @@ const GAP = 12;
 const ROW_PITCH = 66 + GAP;
 /** The narrowest a grid column can be, with the gap after it. */
 const COLUMN_PITCH = 250 + GAP;
-/** New cards shown at once at the least; a change that brings fewer never waits for a frame. */
-export const FIRST_CARDS = 150;
+/** New cards shown at once at the least (the view's own need is usually smaller: 36 cards at
+ * 1280 x 800); a change that brings fewer never waits for a frame. */
+export const FIRST_CARDS = 60;
 /** New cards added in each following frame. */
 export const CARDS_PER_FRAME = 200;
 
