@@ -47,7 +47,7 @@ std::string park_long_answer(std::string envelope)
         answers.pop_front();
     auto name = unguessable_name();
     answers.push_back({ name, std::move(envelope) });
-    return std::string(asset_origin) + std::string(long_answer_path) + name;
+    return page_uri(std::string(long_answer_path) + name);
 }
 
 std::optional<std::string> take_long_answer(std::string_view path)
