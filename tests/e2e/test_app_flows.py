@@ -12,7 +12,7 @@ from pathlib import Path
 from harness.catalogue import hive_text, install_folder, write_catalogue
 from harness.host import LAUNCHER_TITLE, MAIN_TITLE, HostWorld, artifacts_folder
 from harness.pages import DRAWN, is_launcher_page, is_main_page
-from harness.waiting import stays, wait_until
+from harness.waiting import stays, wait_for_value, wait_until
 
 # A program that runs until a signal ends it, built with the tests.
 FIXTURE_PROGRAM = os.environ.get("VANTREL_FIXTURE_RUNS")
@@ -150,8 +150,8 @@ class AppFlows(unittest.TestCase):
         wait_until(lambda: display.focused_toplevel() == self.launcher, "the launcher to have the focus")
         self.on_page(is_launcher_page)
         display.type(typed)
-        wait_until(lambda: self.session.execute(LAUNCHER_STATE) == {"query": typed, "rows": [name], "focused": True},
-                   f"the launcher to show only {name}")
+        wait_for_value(lambda: self.session.execute(LAUNCHER_STATE), {"query": typed, "rows": [name], "focused": True},
+                       f"the launcher to show only {name}")
         self.shoot(self.launcher, "launcher.png")
 
         display.key("Return")

@@ -25,6 +25,20 @@ def wait_until(probe, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
+def wait_for_value(read, wanted, what, timeout=DEFAULT_TIMEOUT):
+    """Calls read until it returns `wanted`; fails naming `what` and the value read last."""
+    seen = []
+
+    def probe():
+        seen[:] = [read()]
+        return seen[0] == wanted
+
+    try:
+        wait_until(probe, what, timeout)
+    except WaitTimeout as timeout_error:
+        raise WaitTimeout(f"{timeout_error}; last read: {seen[0] if seen else 'nothing'}") from None
+
+
 def stays(probe, what, duration, interval=0.05):
     """Fails as soon as probe turns falsy within `duration` seconds."""
     deadline = time.monotonic() + duration
