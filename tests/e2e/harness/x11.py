@@ -1,5 +1,5 @@
 """The X side of a test: find windows by title, read their geometry and hints, press keys, move, resize,
-ask a window to close (WM_DELETE_WINDOW, as a window manager's close button does) and take screenshots."""
+click, ask a window to close (WM_DELETE_WINDOW, as a window manager's close button does) and take screenshots."""
 import ctypes
 import re
 import subprocess
@@ -80,6 +80,10 @@ class Display:
     def type(self, text):
         """Types text into the window that has the focus, one key press per character."""
         self._run("xdotool", "type", "--delay", "50", text)
+
+    def click(self, x, y):
+        """A left click at a point of the screen."""
+        self._run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     def keydown(self, *keys):
         self._run("xdotool", "keydown", *keys)
