@@ -114,6 +114,29 @@ describe("launcher view", () => {
     assert.deepEqual((await host_calls(page, "launch_app")).map((c) => c.args.appKey), ["HKLM\\alpha"]);
   });
 
+  test("the box keeps the keys: a press beside it leaves them there; Enter on a bar button reached by Tab runs it once", async () => {
+    const { page } = await launcher();
+    const focused = () => page.evaluate(() => document.activeElement?.className);
+    await page.keyboard.type("zzz");
+    await page.locator(".launcher-empty").click();
+    assert.equal(await focused(), "launcher-input", "a press on the empty list");
+    await page.keyboard.press("Control+A");
+    await page.keyboard.type("ste");
+    for (const { tabs, button, cmd } of [
+      { tabs: 1, button: "🚀 Launch", cmd: "launch_app" },
+      { tabs: 2, button: "📂 Folder", cmd: "open_app_folder" },
+    ]) {
+      await page.evaluate(() => window.__host.calls.splice(1));
+      for (let tab = 0; tab < tabs; tab++) await page.keyboard.press("Tab");
+      assert.equal(await page.evaluate(() => document.activeElement?.textContent), button);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => window.__host.calls.some((c) => c.cmd === "hide_launcher"));
+      await settled(page);
+      assert.deepEqual(await sent(page), [cmd, "hide_launcher"], button);
+      assert.equal(await focused(), "launcher-input", `${button}: the box has the keys again`);
+    }
+  });
+
   test("a failed or refused command changes nothing but the recent list and the box", async () => {
     const { page, console_errors } = await launcher({ reject: ["launch_app", "hide_launcher"] });
     await page.evaluate(() => localStorage.setItem("recents_history", "HKLM\\chrome"));

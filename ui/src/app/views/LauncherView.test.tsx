@@ -200,6 +200,36 @@ describe("LauncherView", () => {
     expect(sent().map((c) => c.cmd)).toEqual(["open_app_folder", "hide_launcher"]);
   });
 
+  it("keeps the keys in the box: from the start, a press beside it, an action done, the window losing or getting the focus", async () => {
+    const { container, input } = await launcher();
+    expect(document.activeElement).toBe(input);
+    const button = container.querySelector<HTMLElement>('.launcher-item.active [title="Open Folder [Shift+Enter]"]')!;
+    // A press on a row or a button does not take the focus (the click still comes); one in the box is the box's.
+    expect([fireEvent.mouseDown(button), fireEvent.mouseDown(container.querySelector(".launcher-item-name")!), fireEvent.mouseDown(input)])
+      .toEqual([false, false, true]);
+    // Enter on a focused button is the button's: its click runs its action, the container adds none.
+    button.focus();
+    fireEvent.keyDown(button, { key: "Enter" });
+    await settle();
+    expect(sent()).toEqual([]);
+    button.click();
+    await settle();
+    expect([sent().map((c) => c.cmd), document.activeElement]).toEqual([["open_app_folder", "hide_launcher"], input]);
+    for (const event of ["blur", "focus"]) {
+      container.querySelector<HTMLElement>(".launcher-item.active button")!.focus();
+      window.dispatchEvent(new FocusEvent(event));
+      expect(document.activeElement, event).toBe(input);
+    }
+  });
+
+  it("handles the keys it acts on, and the Alt of Alt+Space; typing and Tab are the box's", async () => {
+    const { input } = await launcher();
+    const keys = ["ArrowDown", "Escape", "Alt", "a", "Tab", "Backspace"];
+    expect(keys.map((key) => [key, fireEvent.keyDown(input, { key })])).toEqual(
+      keys.map((key) => [key, !["ArrowDown", "Escape", "Alt"].includes(key)]),
+    );
+  });
+
   it("an uninstall shows nothing and reloads nothing, whatever the host found", async () => {
     host.answer("uninstall_app", ["C:\\Users\\a\\AppData\\Local\\Alpha"]);
     const { key, container } = await launcher();

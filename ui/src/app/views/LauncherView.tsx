@@ -1,4 +1,4 @@
-import { For, onMount, Show } from "solid-js";
+import { For, onCleanup, onMount, Show } from "solid-js";
 import * as commands from "../../services/commands";
 import type { InstalledApp } from "../../services/records";
 import { launcher_key_action, run_launcher_action, type LauncherAction } from "../actions/launcher_actions";
@@ -11,14 +11,35 @@ import type { RecentsStore } from "../stores/recents";
 export function LauncherView(props: { recents: RecentsStore }) {
   const recents = props.recents;
   const launcher = create_launcher_store(recents);
-  onMount(() => void launcher.load_apps());
+  let search_input!: HTMLInputElement;
+  // The box holds the focus before the window is shown, so that the first key typed after Alt+Space
+  // lands in it: from the start (autofocus waits for the page's first frame, which a hidden window
+  // has not drawn), after each action, and whenever the window loses or gets the focus, whatever
+  // had it before.
+  const take_the_keys = () => search_input.focus();
+  onMount(() => {
+    take_the_keys();
+    void launcher.load_apps();
+    window.addEventListener("blur", take_the_keys);
+    window.addEventListener("focus", take_the_keys);
+  });
+  onCleanup(() => {
+    window.removeEventListener("blur", take_the_keys);
+    window.removeEventListener("focus", take_the_keys);
+  });
 
   const act = (action: LauncherAction, app: InstalledApp | undefined) => {
-    if (app !== undefined) void run_launcher_action(action, app, { launcher, recents });
+    if (app !== undefined) void run_launcher_action(action, app, { launcher, recents }).then(take_the_keys);
   };
 
   function on_launcher_key(event: KeyboardEvent) {
+    // Enter on a focused bar button clicks it, and the click runs its own action.
+    if (event.key === "Enter" && event.target instanceof HTMLButtonElement) return;
     const what = launcher_key_action(event);
+    // A key the page leaves unhandled goes back to the window, and a window hidden in the meantime
+    // (by this key, or by the Alt+Space whose Alt came here first) drops it and the first key typed
+    // after the next show with it. So the keys the view acts on are handled here, and Alt too.
+    if (what !== undefined || event.key === "Alt") event.preventDefault();
     if (what === undefined) return;
     if (what === "hide") {
       void commands.hide_launcher();
@@ -35,10 +56,16 @@ export function LauncherView(props: { recents: RecentsStore }) {
   return (
     <>
       <StylesheetLink />
-      <div class="launcher-container" onKeyDown={on_launcher_key}>
+      {/* A press anywhere but in the box leaves the focus in it; the click still happens. */}
+      <div
+        class="launcher-container"
+        onKeyDown={on_launcher_key}
+        onMouseDown={(event) => event.target !== search_input && event.preventDefault()}
+      >
         <div class="launcher-search-box">
           <span class="launcher-search-icon">🔍</span>
           <input
+            ref={search_input}
             class="launcher-input"
             type="text"
             placeholder="Type app name to launch..."
