@@ -58,13 +58,6 @@ std::vector<std::uint8_t> icon_image(Colour top, Colour bottom, Glyph const& gly
     });
 }
 
-std::vector<std::uint8_t> program(std::uint16_t subsystem, std::vector<std::uint8_t> const& icon = {})
-{
-    if (icon.empty())
-        return pe_image(subsystem);
-    return pe_image(subsystem, resource_section(0x1000, { { 3, { { 1, icon } } }, { 14, { { 1, icon_group({ { icon_side, 1 } }) } } } }));
-}
-
 std::vector<std::uint8_t> data(std::size_t size)
 {
     return std::vector<std::uint8_t>(size, 0);
@@ -75,13 +68,26 @@ struct File {
     std::vector<std::uint8_t> bytes;
 };
 
+// The sample programs that the build makes (samples/programs/).
+enum class Program {
+    Window,
+    Console,
+    Uninstaller,
+};
+
+struct InstalledProgram {
+    std::string name; // its .exe name in the install folder
+    Program program;
+};
+
 struct SampleApp {
     Hive hive;
     std::string uninstall_key; // the Uninstall view's path
     std::string key;
     std::vector<platform::HiveValue> values; // beside InstallLocation, which names the folder
-    std::string folder; // below installs/
+    std::string folder; // below installs/; none for an entry without an install folder
     std::vector<File> files;
+    std::vector<InstalledProgram> programs;
 };
 
 std::string const native_view = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -139,54 +145,106 @@ std::vector<SampleApp> sample_apps()
         return std::abs(u) + std::abs(v) <= 0.52;
     });
 
+    auto ico = [](std::vector<std::uint8_t> const& image) { return icon_file({ { icon_side, image } }); };
+    auto quoted = [](std::string const& path) { return "\"" + path + "\""; };
+
     return {
         { Hive::LocalMachine, native_view, "NebulaGameLauncher",
             { text("DisplayName", "Nebula Game Launcher"), text("DisplayVersion", "3.2.0"), text("Publisher", "Starlit Studios"),
-                text("InstallDate", "20250611"), text("DisplayIcon", installed("Nebula Games", "nebula.exe") + ",0"),
-                text("UninstallString", "\"" + installed("Nebula Games", "unins000.exe") + "\" /SILENT") },
+                text("InstallDate", "20250611"), text("DisplayIcon", installed("Nebula Games", "nebula.ico") + ",0"),
+                text("UninstallString", quoted(installed("Nebula Games", "unins000.exe")) + " /SILENT") },
             "Nebula Games",
-            { { "nebula.exe", program(windows_gui, game) }, { "crash-reporter.exe", program(windows_console) },
-                { "unins000.exe", program(windows_gui) }, { "assets.pak", data(24 * 1024) } } },
+            { { "nebula.ico", ico(game) }, { "assets.pak", data(24 * 1024) } },
+            { { "nebula.exe", Program::Window }, { "crash-reporter.exe", Program::Console }, { "unins000.exe", Program::Uninstaller } } },
+        { Hive::LocalMachine, native_view, "NebulaAntiCheat",
+            { text("DisplayName", "Nebula Anti-Cheat Service"), text("DisplayVersion", "3.2.0"), text("Publisher", "Starlit Studios"),
+                { "SystemComponent", platform::dword_value(1) } },
+            "", {}, {} },
         { Hive::LocalMachine, native_view, "{6F1E2A37-9C4B-4D2E-8F31-2B7C5A90D4E1}",
             { text("DisplayName", "Quill PDF Studio"), text("DisplayVersion", "11.0.4"), text("Publisher", "Quill Software"),
                 text("DisplayIcon", installed("Quill PDF Studio", "quill.ico")),
                 text("UninstallString", "MsiExec.exe /X{6F1E2A37-9C4B-4D2E-8F31-2B7C5A90D4E1}") },
             "Quill PDF Studio",
-            { { "quill.exe", program(windows_gui, pdf) }, { "quill.ico", icon_file({ { icon_side, pdf } }) },
-                { "templates.dat", data(12 * 1024) } } },
+            { { "quill.ico", ico(pdf) }, { "templates.dat", data(12 * 1024) } },
+            { { "quill.exe", Program::Window } } },
         { Hive::LocalMachine, native_view, "ForgePythonSDK",
-            { text("DisplayName", "Forge Python SDK"), text("DisplayVersion", "1.8.2"), text("Publisher", "Forge Foundation") },
+            { text("DisplayName", "Forge Python SDK"), text("DisplayVersion", "1.8.2"), text("Publisher", "Forge Foundation"),
+                text("DisplayIcon", quoted(installed("Forge Python SDK", "forge.ico"))),
+                text("UninstallString", quoted(installed("Forge Python SDK", "Uninstall Forge.exe"))) },
             "Forge Python SDK",
-            { { "forge.exe", program(windows_console, sdk) }, { "forge-ide.exe", program(windows_gui, sdk) } } },
+            { { "forge.ico", ico(sdk) } },
+            { { "forge.exe", Program::Console }, { "forge-ide.exe", Program::Window }, { "Uninstall Forge.exe", Program::Uninstaller } } },
         { Hive::LocalMachine, native_view, "AuroraChromium",
             { text("DisplayName", "Aurora Chromium"), text("DisplayVersion", "128.0.1"), text("Publisher", "Aurora Labs"),
-                text("DisplayIcon", installed("Aurora Chromium", "aurora.exe")) },
+                text("DisplayIcon", quoted(installed("Aurora Chromium", "aurora.ico")) + ",0"),
+                text("UninstallString", quoted(installed("Aurora Chromium", "uninstall.exe")) + " --uninstall --force-uninstall") },
             "Aurora Chromium",
-            { { "aurora.exe", program(windows_gui, browser) }, { "profile.dat", data(8 * 1024) } } },
+            { { "aurora.ico", ico(browser) }, { "profile.dat", data(8 * 1024) } },
+            { { "aurora.exe", Program::Window }, { "uninstall.exe", Program::Uninstaller } } },
         { Hive::LocalMachine, native_view, "PixelAudioDriver",
-            { text("DisplayName", "Pixel Audio Driver"), text("DisplayVersion", "6.0.9"), text("Publisher", "Pixel Semiconductor") },
+            { text("DisplayName", "Pixel Audio Driver"), text("DisplayVersion", "6.0.9"), text("Publisher", "Pixel Semiconductor"),
+                text("DisplayIcon", installed("Pixel Audio", "pxaudio.ico") + ",-101") },
             "Pixel Audio",
-            { { "pxaudio.exe", program(windows_gui, driver) } } },
+            { { "pxaudio.ico", ico(driver) } },
+            { { "pxaudio.exe", Program::Window } } },
         { Hive::LocalMachine, native_view, "TallyCalculator",
-            { text("DisplayName", "Tally Calculator"), text("DisplayVersion", "2.1") },
+            { text("DisplayName", "Tally Calculator"), text("DisplayVersion", "2.1"), text("DisplayIcon", installed("Tally", "tally.ico")) },
             "Tally",
-            { { "tally.exe", program(windows_gui, calculator) } } },
+            { { "tally.ico", ico(calculator) } },
+            { { "tally.exe", Program::Window } } },
         { Hive::LocalMachine, native_view, "ReadmeViewer",
             { text("DisplayName", "Readme Viewer"), text("Publisher", "Quill Software") },
             "Readme Viewer",
-            { { "readme.txt", { 'R', 'e', 'a', 'd', ' ', 'm', 'e', '.', '\n' } } } },
+            { { "readme.txt", { 'R', 'e', 'a', 'd', ' ', 'm', 'e', '.', '\n' } } },
+            {} },
         { Hive::LocalMachine, wow_view, "RetroArcadeGame",
-            { text("DisplayName", "Retro Arcade Game"), text("DisplayVersion", "1.0"), text("Publisher", "Starlit Studios") },
+            { text("DisplayName", "Retro Arcade Game"), text("DisplayVersion", "1.0"), text("Publisher", "Starlit Studios"),
+                text("DisplayIcon", installed("Retro Arcade", "arcade.ico") + ",0"),
+                text("UninstallString", quoted(installed("Retro Arcade", "unins000.exe"))) },
             "Retro Arcade",
-            { { "arcade.exe", program(windows_gui, arcade) } } },
+            { { "arcade.ico", ico(arcade) } },
+            { { "arcade.exe", Program::Window }, { "unins000.exe", Program::Uninstaller } } },
         { Hive::CurrentUser, user_view, "Sketchpad",
             { text("DisplayName", "Sketchpad"), text("DisplayVersion", "0.9.3"), text("Publisher", "Inkwell"),
                 text("DisplayIcon", installed("Sketchpad", "sketch.ico")),
-                text("UninstallString", "\"" + installed("Sketchpad", "uninstall.exe") + "\"") },
+                text("UninstallString", quoted(installed("Sketchpad", "uninstall.exe"))) },
             "Sketchpad",
-            { { "sketchpad.exe", program(windows_gui) }, { "sketch.ico", icon_file({ { icon_side, sketch } }) },
-                { "uninstall.exe", program(windows_gui) } } },
+            { { "sketch.ico", ico(sketch) } },
+            { { "sketchpad.exe", Program::Window }, { "uninstall.exe", Program::Uninstaller } } },
     };
+}
+
+// What the samples left in the user's profile (below profile/: AppData/Local, AppData/Roaming and
+// Documents), so that an uninstall finds leftovers: folders named after an application, or after its
+// publisher with the application's folder inside; and a few that belong to no uninstalled sample.
+std::vector<File> profile_files()
+{
+    auto note = [](std::string const& line) { return std::vector<std::uint8_t>(line.begin(), line.end()); };
+    return {
+        { "AppData/Local/Nebula Game/cache/shaders.bin", data(4 * 1024) },
+        { "AppData/Roaming/Starlit Studios/Nebula Game/settings.ini", note("[display]\nfullscreen=1\n") },
+        { "AppData/Roaming/Starlit Studios/Retro Arcade Game/highscores.dat", data(512) },
+        { "AppData/Roaming/Starlit Studios/Crash Reports/report-0001.txt", note("No crashes yet.\n") },
+        { "AppData/Local/Aurora Labs/Aurora Chromium/User Data/Preferences", note("{}\n") },
+        { "AppData/Roaming/Forge Python SDK/config.toml", note("[forge]\nversion = \"1.8.2\"\n") },
+        { "Documents/Forge Python SDK Projects/hello.py", note("print(\"hello\")\n") },
+        { "AppData/Local/Sketchpad/brushes.dat", data(1024) },
+        { "Documents/Sketchpad Drawings/first.sketch", data(2 * 1024) },
+        { "Documents/Notes/todo.txt", note("Try the sample catalogue.\n") },
+    };
+}
+
+char const* program_name(Program program)
+{
+    switch (program) {
+    case Program::Window:
+        return "window";
+    case Program::Console:
+        return "console";
+    case Program::Uninstaller:
+        return "uninstaller";
+    }
+    return "";
 }
 
 }
@@ -195,13 +253,20 @@ void write_sample_catalogue(std::filesystem::path const& folder)
 {
     std::vector<platform::HiveKey> machine;
     std::vector<platform::HiveKey> user;
+    std::string programs = "# The sample program installed at each path below installs/ (scripts/sample_catalogue.sh).\n";
     for (auto& app : sample_apps()) {
         for (auto const& file : app.files)
             write_bytes((folder / "installs" / app.folder / file.name).string(), file.bytes);
-        app.values.push_back(text("InstallLocation", installed(app.folder)));
+        for (auto const& installed_program : app.programs)
+            programs += std::string(program_name(installed_program.program)) + " " + app.folder + "/" + installed_program.name + "\n";
+        if (!app.folder.empty())
+            app.values.push_back(text("InstallLocation", installed(app.folder)));
         auto& keys = app.hive == Hive::LocalMachine ? machine : user;
         keys.push_back({ app.uninstall_key + "\\" + app.key, std::move(app.values) });
     }
+    for (auto const& file : profile_files())
+        write_bytes((folder / "profile" / file.name).string(), file.bytes);
+    write_text((folder / "programs.list").string(), programs);
     write_text((folder / "HKEY_LOCAL_MACHINE.reg.in").string(), platform::format_hive(Hive::LocalMachine, machine));
     write_text((folder / "HKEY_CURRENT_USER.reg.in").string(), platform::format_hive(Hive::CurrentUser, user));
 }

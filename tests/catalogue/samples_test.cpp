@@ -1,5 +1,6 @@
 #include "sample_catalogue.h"
 
+#include "platform/linux/reg_file.h"
 #include "support/json.h"
 #include "support/run_program.h"
 #include "support/scratch_folder.h"
@@ -7,21 +8,56 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 using namespace vantrel;
 using test_files::ScratchFolder;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Every file below the folder by its relative path, with its bytes.
-std::map<std::string, std::string> files_below(std::filesystem::path const& folder)
+std::map<std::string, std::string> files_below(fs::path const& folder)
 {
     std::map<std::string, std::string> files;
-    for (auto const& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    for (auto const& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file())
-            files.emplace(std::filesystem::relative(entry.path(), folder).string(), test_files::read_file(entry.path()));
+            files.emplace(fs::relative(entry.path(), folder).string(), test_files::read_file(entry.path()));
     }
     return files;
+}
+
+// One start's copy of the sample catalogue, as start.sh makes it.
+fs::path sample_copy(ScratchFolder const& scratch)
+{
+    auto copy = scratch / "copy";
+    auto made = test_files::run_program({ VANTREL_SAMPLE_CATALOGUE, copy.string(), VANTREL_SAMPLE_PROGRAMS }, test_files::inherited_environment());
+    EXPECT_EQ(made.exit_code(), 0);
+    return copy;
+}
+
+// The key paths of a hive file.
+std::set<std::string> hive_keys(fs::path const& file, platform::Hive hive)
+{
+    auto text = test_files::read_file(file);
+    auto keys = platform::parse_hive(hive, std::span(reinterpret_cast<std::uint8_t const*>(text.data()), text.size()));
+    EXPECT_TRUE(keys.ok()) << file;
+    std::set<std::string> paths;
+    if (keys) {
+        for (auto const& key : *keys)
+            paths.insert(key.path);
+    }
+    return paths;
+}
+
+// Runs an uninstaller as the host would, with this registry folder in its environment.
+test_files::Run uninstall(fs::path const& uninstaller, fs::path const& registry)
+{
+    auto env = test_files::inherited_environment();
+    std::erase_if(env, [](std::string const& entry) { return entry.starts_with("VANTREL_REGISTRY_DIR="); });
+    env.push_back("VANTREL_REGISTRY_DIR=" + registry.string());
+    return test_files::run_program({ uninstaller.string(), "/SILENT" }, env);
 }
 
 }
@@ -32,7 +68,10 @@ TEST(Samples, TheCommittedCatalogueIsTheGeneratorsOutput)
     fixture::write_sample_catalogue(made.path());
     auto expected = files_below(made.path());
     auto committed = files_below(VANTREL_SAMPLES);
-    committed.erase("README.md");
+    // Beside the generator's output: the notes, and the sources of the sample programs.
+    std::erase_if(committed, [](auto const& file) {
+        return file.first == "README.md" || file.first == "CMakeLists.txt" || file.first.starts_with("programs/");
+    });
     ASSERT_FALSE(expected.empty());
     for (auto const& [path, bytes] : expected) {
         SCOPED_TRACE(path);
@@ -43,13 +82,13 @@ TEST(Samples, TheCommittedCatalogueIsTheGeneratorsOutput)
     EXPECT_EQ(committed.size(), expected.size());
 }
 
-// The hive files written for a run name the sample folders of this checkout, and the program shows
-// each sample with its icon and its programs.
+// The copy made for a start names its own install folders, and the program shows each sample with
+// its icon and its programs, each one a program of this system that can be started.
 TEST(Samples, TheProgramShowsTheSampleCatalogue)
 {
     ScratchFolder scratch;
-    auto registry = scratch / "registry";
-    ASSERT_EQ(test_files::run_program({ VANTREL_SAMPLE_REGISTRY, registry.string() }, test_files::inherited_environment()).exit_code(), 0);
+    auto copy = sample_copy(scratch);
+    auto registry = copy / "registry";
     for (auto const& [name, text] : files_below(registry))
         EXPECT_EQ(text.find(fixture::samples_folder_placeholder), std::string::npos) << name;
 
@@ -62,19 +101,21 @@ TEST(Samples, TheProgramShowsTheSampleCatalogue)
     struct Case {
         char const* name;
         bool icon;
-        // The programs in the answer's order, the main one marked "*", a console one "!".
+        // The programs in the answer's order, the main one marked "*".
         std::vector<std::string> launchers;
+        bool uninstaller;
     };
+    // The hidden system component (Nebula Anti-Cheat Service) is not among them.
     Case const cases[] = {
-        { "Aurora Chromium", true, { "*aurora.exe" } },
-        { "Forge Python SDK", true, { "*forge-ide.exe", "!forge.exe" } },
-        { "Nebula Game Launcher", true, { "*nebula.exe", "!crash-reporter.exe" } },
-        { "Pixel Audio Driver", true, { "*pxaudio.exe" } },
-        { "Quill PDF Studio", true, { "*quill.exe" } },
-        { "Readme Viewer", false, {} },
-        { "Retro Arcade Game", true, { "*arcade.exe" } },
-        { "Sketchpad", true, { "*sketchpad.exe" } },
-        { "Tally Calculator", true, { "*tally.exe" } },
+        { "Aurora Chromium", true, { "*aurora.exe" }, true },
+        { "Forge Python SDK", true, { "*forge.exe", "forge-ide.exe" }, true },
+        { "Nebula Game Launcher", true, { "*nebula.exe", "crash-reporter.exe" }, true },
+        { "Pixel Audio Driver", true, { "*pxaudio.exe" }, false },
+        { "Quill PDF Studio", true, { "*quill.exe" }, true },
+        { "Readme Viewer", false, {}, false },
+        { "Retro Arcade Game", true, { "*arcade.exe" }, true },
+        { "Sketchpad", true, { "*sketchpad.exe" }, true },
+        { "Tally Calculator", true, { "*tally.exe" }, false },
     };
     ASSERT_EQ(apps.size(), std::size(cases)) << run.output;
     for (std::size_t i = 0; i < apps.size(); ++i) {
@@ -84,10 +125,86 @@ TEST(Samples, TheProgramShowsTheSampleCatalogue)
         EXPECT_EQ(app["name"], c.name);
         EXPECT_EQ(app["icon_data"].is_string(), c.icon);
         EXPECT_EQ(app["can_execute"], !c.launchers.empty());
+        EXPECT_EQ(app["uninstall_diagnostic"]["can_uninstall"], c.uninstaller);
         std::vector<std::string> launchers;
-        for (auto const& launcher : app["launchers"])
-            launchers.push_back((launcher["is_main"] == true ? "*" : launcher["is_cli"] == true ? "!" : "") + launcher["name"].get<std::string>());
+        for (auto const& launcher : app["launchers"]) {
+            launchers.push_back((launcher["is_main"] == true ? "*" : "") + launcher["name"].get<std::string>());
+            auto path = launcher["path"].get<std::string>();
+            EXPECT_TRUE((fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none) << path;
+            EXPECT_EQ(test_files::read_file(path).substr(0, 4), "\x7f" "ELF") << path;
+        }
         EXPECT_EQ(launchers, c.launchers);
-        EXPECT_TRUE(std::filesystem::is_directory(app["install_location"].get<std::string>()));
+        EXPECT_TRUE(fs::is_directory(app["install_location"].get<std::string>()));
     }
+}
+
+// Each sample uninstaller takes its own key out of the hive and its install folder off the disk,
+// and leaves the other samples and what it left in the profile.
+TEST(Samples, EachUninstallerRemovesItsKeyAndItsFolderOnly)
+{
+    ScratchFolder scratch;
+    auto copy = sample_copy(scratch);
+    auto registry = copy / "registry";
+    auto profile = files_below(copy / "profile");
+    auto machine = registry / "HKEY_LOCAL_MACHINE.reg";
+    auto user = registry / "HKEY_CURRENT_USER.reg";
+    std::string const native_view = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    struct Case {
+        char const* uninstaller; // below installs/
+        platform::Hive hive;
+        std::string key;
+    };
+    Case const cases[] = {
+        { "Nebula Games/unins000.exe", platform::Hive::LocalMachine, native_view + "NebulaGameLauncher" },
+        { "Forge Python SDK/Uninstall Forge.exe", platform::Hive::LocalMachine, native_view + "ForgePythonSDK" },
+        { "Aurora Chromium/uninstall.exe", platform::Hive::LocalMachine, native_view + "AuroraChromium" },
+        { "Retro Arcade/unins000.exe", platform::Hive::LocalMachine, "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RetroArcadeGame" },
+        { "Sketchpad/uninstall.exe", platform::Hive::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sketchpad" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.uninstaller);
+        auto before = std::map<platform::Hive, std::set<std::string>> {
+            { platform::Hive::LocalMachine, hive_keys(machine, platform::Hive::LocalMachine) },
+            { platform::Hive::CurrentUser, hive_keys(user, platform::Hive::CurrentUser) },
+        };
+        ASSERT_TRUE(before[c.hive].contains(c.key));
+        auto folder = (copy / "installs" / c.uninstaller).parent_path();
+        auto others = std::set<fs::path>(fs::directory_iterator(copy / "installs"), fs::directory_iterator());
+        others.erase(folder);
+
+        auto run = uninstall(copy / "installs" / c.uninstaller, registry);
+        EXPECT_EQ(run.exit_code(), 0);
+        EXPECT_FALSE(fs::exists(folder));
+        before[c.hive].erase(c.key);
+        EXPECT_EQ(hive_keys(machine, platform::Hive::LocalMachine), before[platform::Hive::LocalMachine]);
+        EXPECT_EQ(hive_keys(user, platform::Hive::CurrentUser), before[platform::Hive::CurrentUser]);
+        for (auto const& other : others)
+            EXPECT_TRUE(fs::is_directory(other)) << other;
+        EXPECT_EQ(files_below(copy / "profile"), profile);
+    }
+}
+
+// An uninstaller changes nothing when a hive cannot be read, or when no key names its folder (the
+// program started where the build made it, say).
+TEST(Samples, AnUninstallerThatCannotTellWhatToRemoveChangesNothing)
+{
+    ScratchFolder scratch;
+    auto copy = sample_copy(scratch);
+    auto registry = copy / "registry";
+    auto sketchpad = copy / "installs" / "Sketchpad";
+    test_files::write_file(registry / "HKEY_LOCAL_MACHINE.reg", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\n");
+    auto hives = files_below(registry);
+    auto installed = files_below(sketchpad);
+    EXPECT_NE(uninstall(sketchpad / "uninstall.exe", registry).exit_code(), 0);
+    EXPECT_EQ(files_below(registry), hives);
+    EXPECT_EQ(files_below(sketchpad), installed);
+
+    auto elsewhere = scratch / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::copy_file(fs::path(VANTREL_SAMPLE_PROGRAMS) / "sample-uninstaller", elsewhere / "unins000.exe");
+    fs::remove(registry / "HKEY_LOCAL_MACHINE.reg");
+    hives = files_below(registry);
+    EXPECT_NE(uninstall(elsewhere / "unins000.exe", registry).exit_code(), 0);
+    EXPECT_TRUE(fs::exists(elsewhere / "unins000.exe"));
+    EXPECT_EQ(files_below(registry), hives);
 }
