@@ -9,8 +9,8 @@ import unittest
 from contextlib import contextmanager
 
 from harness.catalogue import install_folder, write_catalogue
-from harness.host import LAUNCHER_TITLE, HostWorld
-from harness.pages import is_launcher_page
+from harness.host import LAUNCHER_TITLE, HostWorld, artifacts_folder
+from harness.pages import DRAWN, is_launcher_page
 from harness.processes import descendants, process_name
 from harness.waiting import stays, wait_for_value, wait_until
 
@@ -97,6 +97,11 @@ class LauncherKeepsTheKeyboard(unittest.TestCase):
         self.display.key("Tab")
         wait_until(lambda: self.session.execute(FOCUSED_TEXT) == "🚀 Launch", "the Launch button to have the focus")
 
+    def shoot(self, name):
+        """The launcher as the screen shows it, into the artifacts folder (kept there when one is set)."""
+        self.session.execute_async(DRAWN)
+        self.display.window_screenshot(self.launcher, (artifacts_folder() or self.world.profile.root) / name)
+
     @contextmanager
     def pages_stopped(self):
         """The web process of both pages stopped: the keys it gets meanwhile are answered after the block."""
@@ -126,6 +131,7 @@ class LauncherKeepsTheKeyboard(unittest.TestCase):
 
         # Typing, Enter and Escape all reach the page again.
         self.show_and_type("qui", ["Quill Notes"])
+        self.shoot("launcher-after-a-click.png")
         self.display.key("Escape")
         self.world.wait_viewable(self.launcher, False)
         self.display.key("alt+space")
@@ -136,6 +142,7 @@ class LauncherKeepsTheKeyboard(unittest.TestCase):
     def test_tab_then_enter_launches_once_and_the_next_show_takes_the_keys(self):
         self.show_and_type("tal", ["Tally Counter"])
         self.tab_to_launch()
+        self.shoot("launcher-tab.png")
         self.display.key("Return")
         self.wait_started_once("Tally Counter")
 
