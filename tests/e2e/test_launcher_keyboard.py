@@ -153,10 +153,12 @@ class LauncherKeepsTheKeyboard(unittest.TestCase):
         self.world.wait_viewable(self.launcher, False)
         self.show_and_type("il", ["Quill Notes"], kept="qu")
 
-    def test_the_first_key_after_a_show_lands_when_the_alt_of_alt_space_was_answered_late(self):
-        # Under load the page answers the Alt that reached it after Alt+Space had already hidden it.
-        self.show_and_type("qu", ["Quill Notes"])
+    def test_the_first_key_after_a_show_lands_when_the_page_answered_the_keys_before_the_hide_late(self):
+        # Under load the page answers a letter's release and the Alt of Alt+Space after the hot key
+        # has already hidden the launcher.
+        self.show_and_type("q", ["Quill Notes"])
         with self.pages_stopped():
+            self.display.type("u")
             self.display.key("alt+space")
             self.world.wait_viewable(self.launcher, False)
         self.show_and_type("il", ["Quill Notes"], kept="qu")

@@ -222,11 +222,11 @@ describe("LauncherView", () => {
     }
   });
 
-  it("handles the keys it acts on, and the Alt of Alt+Space; typing and Tab are the box's", async () => {
+  it("handles the keys it acts on and lone modifiers; typing and Tab are the box's", async () => {
     const { input } = await launcher();
-    const keys = ["ArrowDown", "Escape", "Alt", "a", "Tab", "Backspace"];
+    const keys = ["ArrowDown", "Escape", "Alt", "Shift", "a", "Tab", "Backspace"];
     expect(keys.map((key) => [key, fireEvent.keyDown(input, { key })])).toEqual(
-      keys.map((key) => [key, !["ArrowDown", "Escape", "Alt"].includes(key)]),
+      keys.map((key) => [key, !["ArrowDown", "Escape", "Alt", "Shift"].includes(key)]),
     );
   });
 

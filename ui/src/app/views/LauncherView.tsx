@@ -7,6 +7,12 @@ import { StylesheetLink } from "../components/StylesheetLink";
 import { create_launcher_store } from "../stores/launcher";
 import type { RecentsStore } from "../stores/recents";
 
+// A key press the page leaves unhandled goes back to the window, and a window hidden before it comes
+// back (by the key itself, or by Alt+Space while the page lags behind the keyboard) drops it, and the
+// first key typed after the next show with it. So the page handles the presses that have no use of
+// their own here: the keys the view acts on and a lone modifier (the Alt of Alt+Space).
+const MODIFIERS = new Set(["Alt", "Control", "Shift", "Meta"]);
+
 /** The launcher window: a search box over the launchable applications, driven by the keyboard. */
 export function LauncherView(props: { recents: RecentsStore }) {
   const recents = props.recents;
@@ -36,10 +42,7 @@ export function LauncherView(props: { recents: RecentsStore }) {
     // Enter on a focused bar button clicks it, and the click runs its own action.
     if (event.key === "Enter" && event.target instanceof HTMLButtonElement) return;
     const what = launcher_key_action(event);
-    // A key the page leaves unhandled goes back to the window, and a window hidden in the meantime
-    // (by this key, or by the Alt+Space whose Alt came here first) drops it and the first key typed
-    // after the next show with it. So the keys the view acts on are handled here, and Alt too.
-    if (what !== undefined || event.key === "Alt") event.preventDefault();
+    if (what !== undefined || MODIFIERS.has(event.key)) event.preventDefault();
     if (what === undefined) return;
     if (what === "hide") {
       void commands.hide_launcher();
