@@ -110,6 +110,9 @@ class FirstRun(unittest.TestCase):
         leftovers = [local / "Nebula Game", roaming / "Starlit Studios" / "Nebula Game"]
         kept = [roaming / "Starlit Studios" / "Retro Arcade Game", roaming / "Starlit Studios" / "Crash Reports",
                 profile / "Documents" / "Notes"]
+        # The user's own data folder is no place the sample profile searches or cleans.
+        own = world.profile.data / "Nebula Game"
+        own.mkdir()
         click("🗑️ Uninstall")
         outcome = wait_until(lambda: session.execute(DIALOG) or session.execute(BANNERS),
                              "the leftovers dialog or a banner", 30)
@@ -128,6 +131,7 @@ class FirstRun(unittest.TestCase):
         self.assertEqual(session.execute(BANNERS), ["Leftovers cleaned successfully!"])
         self.assertEqual([folder for folder in leftovers if folder.exists()], [])
         self.assertEqual([folder for folder in kept if not folder.exists()], [])
+        self.assertTrue(own.is_dir())
 
         # At exit a sample still running is ended and the copy is removed.
         wait_until(lambda: session.execute(SELECT_CARD, "Sketchpad"), "the card of Sketchpad")
