@@ -96,7 +96,9 @@ describe("details drawer", () => {
   });
 
   test("launch, quit and force quit: the pill, the banners, the log lines and the recent list", async () => {
-    const { page } = await main_window({ answers: { is_app_running: false, launch_app: { success: true, error: null } } });
+    // On the test's clock: the poll, whose answer is "not running", would otherwise take the pill and
+    // the Quit buttons away from a test slower than its interval.
+    const { page } = await main_window({ answers: { is_app_running: false, launch_app: { success: true, error: null } } }, { clock: true });
     await select(page, "Steam");
     await button(page, "🚀 Launch App").click();
     await page.locator(".drawer-hero", { hasText: "Running" }).waitFor();
@@ -125,7 +127,7 @@ describe("details drawer", () => {
     await page.locator(".details-drawer button", { hasText: /^Launch$/ }).nth(1).click();
     await page.waitForFunction(() => window.__host.calls.filter((c) => c.cmd === "launch_app").length === 2);
     assert.deepEqual((await host_calls(page, "launch_app"))[1].args, { ...STEAM_ARGS, exePath: "C:\\Program Files (x86)\\Steam\\steamcmd.exe" });
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    await page.clock.runFor(50);
     assert.equal(await has_banner(page, RED), false);
     assert.deepEqual((await host_calls(page, "write_log")).map((c) => c.args.location), ["run_quit", "run_force_quit"]);
   });
