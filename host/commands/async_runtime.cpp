@@ -1,11 +1,16 @@
 #include "commands/async_runtime.h"
 
+#include "support/exception_text.h"
+#include "support/logging.h"
+
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace vantrel {
 
@@ -19,6 +24,49 @@ std::size_t worker_count()
 
 constexpr std::size_t default_blocking_threads = 16;
 
+thread_local std::shared_ptr<AsyncRuntime::FailureHandler const> current_failure_handler;
+
+// Makes a handler this thread's current one for a scope, and puts the outer one back after it.
+class HandlerScope {
+public:
+    explicit HandlerScope(std::shared_ptr<AsyncRuntime::FailureHandler const> handler)
+        : m_outer(std::exchange(current_failure_handler, std::move(handler)))
+    {
+    }
+    ~HandlerScope() { current_failure_handler = std::move(m_outer); }
+    HandlerScope(HandlerScope const&) = delete;
+    HandlerScope& operator=(HandlerScope const&) = delete;
+
+private:
+    std::shared_ptr<AsyncRuntime::FailureHandler const> m_outer;
+};
+
+// Runs the job under its handler; what escapes goes to the handler, never out of the pool's thread.
+void run_guarded(std::function<void()> const& job, std::shared_ptr<AsyncRuntime::FailureHandler const> const& handler)
+{
+    HandlerScope scope(handler);
+    try {
+        job();
+    } catch (...) {
+        auto failure = std::current_exception();
+        if (handler) {
+            try {
+                (*handler)(failure);
+            } catch (...) {
+                log_record("vantrel::runtime", LogLevel::Error, "a task's failure could not be reported: " + exception_text(std::current_exception()));
+            }
+        } else {
+            log_record("vantrel::runtime", LogLevel::Error, "a task failed: " + exception_text(failure));
+        }
+    }
+}
+
+}
+
+void AsyncRuntime::with_failure_handler(std::shared_ptr<FailureHandler const> handler, std::function<void()> const& scope)
+{
+    HandlerScope within(std::move(handler));
+    scope();
 }
 
 asio::thread_pool& AsyncRuntime::LazyPool::get()
@@ -76,7 +124,9 @@ std::function<void()> AsyncRuntime::counted(std::function<void()> task)
                 runtime->m_idle.notify_all();
         }
     };
-    return [task = std::move(task), done = std::shared_ptr<Done>(new Done { this })] { task(); };
+    return [task = std::move(task), handler = current_failure_handler, done = std::shared_ptr<Done>(new Done { this })] {
+        run_guarded(task, handler);
+    };
 }
 
 void AsyncRuntime::spawn(std::function<void()> task)
@@ -92,9 +142,10 @@ void AsyncRuntime::spawn_blocking(std::function<void()> work)
 void AsyncRuntime::spawn_after(std::chrono::milliseconds delay, std::function<void()> task)
 {
     auto timer = std::make_shared<asio::steady_timer>(m_workers.get(), delay);
-    timer->async_wait([this, timer, task = std::move(task)](std::error_code error) mutable {
+    // The timer's callback runs outside any job: the task takes the handler of the job that set it.
+    timer->async_wait([this, timer, task = std::move(task), handler = current_failure_handler](std::error_code error) mutable {
         if (!error)
-            spawn(std::move(task));
+            with_failure_handler(handler, [&] { spawn(std::move(task)); });
     });
 }
 

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -18,6 +20,9 @@ namespace vantrel {
 // command) starts none.
 class AsyncRuntime {
 public:
+    // Told of an exception that escaped a job, on the job's thread.
+    using FailureHandler = std::function<void(std::exception_ptr)>;
+
     AsyncRuntime();
     AsyncRuntime(std::size_t workers, std::size_t blocking_threads);
     ~AsyncRuntime();
@@ -35,6 +40,11 @@ public:
     // Lets queued and running work finish, not the pending waits; used by short-lived processes
     // before they exit.
     void drain();
+
+    // Runs `scope` on this thread with `handler` told of what escapes the jobs it spawns, and the
+    // jobs those spawn in turn, so that a task's later steps fail the way it does. A job with no
+    // handler is reported on standard output; either way the runtime goes on.
+    static void with_failure_handler(std::shared_ptr<FailureHandler const> handler, std::function<void()> const& scope);
 
 private:
     class LazyPool {

@@ -1,6 +1,7 @@
 #include "commands/dispatcher.h"
 
 #include "commands/async_runtime.h"
+#include "support/exception_text.h"
 
 namespace vantrel {
 
@@ -29,6 +30,11 @@ TaskBody const* CommandBodies::find_task(std::string_view name) const
 std::string command_not_found_text(std::string_view name)
 {
     return "command " + std::string(name) + " not found";
+}
+
+std::string command_failed_text(std::string_view name, std::string_view what)
+{
+    return "command " + std::string(name) + " failed: " + std::string(what);
 }
 
 namespace {
@@ -101,18 +107,42 @@ void answer_with(Responder& responder, Result<CommandAnswer> answer)
         responder.reject(answer.error().message);
 }
 
+// Rejects the call of a body that threw and reports it; the host goes on. Holds copies, not the
+// dispatcher, since a task's later step may fail after the dispatcher is gone.
+AsyncRuntime::FailureHandler failure_handler(std::string_view command, std::shared_ptr<Responder> responder, FailureLog log)
+{
+    return [command = std::string(command), responder = std::move(responder), log = std::move(log)](std::exception_ptr failure) {
+        auto message = command_failed_text(command, exception_text(failure));
+        if (log)
+            log(command, message);
+        responder->reject(message);
+    };
+}
+
 }
 
 void Dispatcher::run_body(CommandRequest const& request, CommandSpec const& spec, CommandBody const& body)
 {
-    if (auto args = admit(request, spec))
-        answer_with(*request.responder, body(CommandContext { *args, m_state }));
+    try {
+        if (auto args = admit(request, spec))
+            answer_with(*request.responder, body(CommandContext { *args, m_state }));
+    } catch (...) {
+        failure_handler(spec.name, request.responder, m_bodies.failure_log())(std::current_exception());
+    }
 }
 
 void Dispatcher::run_task(CommandRequest const& request, CommandSpec const& spec, TaskBody const& body)
 {
-    if (auto args = admit(request, spec))
-        body(CommandContext { *args, m_state }, [responder = request.responder](Result<Json> answer) { answer_with(*responder, std::move(answer)); });
+    // The steps the body hands to the runtime fail the same way, however late.
+    auto handler = std::make_shared<AsyncRuntime::FailureHandler const>(failure_handler(spec.name, request.responder, m_bodies.failure_log()));
+    try {
+        AsyncRuntime::with_failure_handler(handler, [&] {
+            if (auto args = admit(request, spec))
+                body(CommandContext { *args, m_state }, [responder = request.responder](Result<Json> answer) { answer_with(*responder, std::move(answer)); });
+        });
+    } catch (...) {
+        (*handler)(std::current_exception());
+    }
 }
 
 }

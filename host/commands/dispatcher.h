@@ -25,6 +25,10 @@ using CommandBody = std::function<Result<CommandAnswer>(CommandContext const&)>;
 using AnswerLater = std::function<void(Result<Json>)>;
 using TaskBody = std::function<void(CommandContext const&, AnswerLater answer)>;
 
+// Where a body that throws is reported, with the command's name and the message its call is
+// rejected with.
+using FailureLog = std::function<void(std::string_view command, std::string const& message)>;
+
 // Each name has one body, of either kind: the one bound last.
 class CommandBodies {
 public:
@@ -33,8 +37,12 @@ public:
     CommandBody const* find(std::string_view name) const;
     TaskBody const* find_task(std::string_view name) const;
 
+    void report_failures_to(FailureLog log) { m_failure_log = std::move(log); }
+    FailureLog const& failure_log() const { return m_failure_log; }
+
 private:
     std::map<std::string, std::variant<CommandBody, TaskBody>, std::less<>> m_bodies;
+    FailureLog m_failure_log;
 };
 
 class Dispatcher {
@@ -56,5 +64,8 @@ private:
 
 // The rejection text for a name that is no command.
 std::string command_not_found_text(std::string_view name);
+
+// The rejection text for a body that threw.
+std::string command_failed_text(std::string_view name, std::string_view what);
 
 }

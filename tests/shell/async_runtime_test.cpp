@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <iterator>
+#include <stdexcept>
 
 using namespace vantrel;
 
@@ -32,4 +33,15 @@ TEST(AsyncRuntime, StartsThreadsOnlyForWork)
     ran.get_future().wait();
     EXPECT_GT(thread_count(), before);
     host.runtime.drain();
+}
+
+TEST(AsyncRuntime, AJobThatThrowsEndsOnlyItself)
+{
+    AsyncRuntime runtime(1, 1);
+    std::promise<void> ran;
+    runtime.spawn([] { throw std::runtime_error("lost"); });
+    runtime.spawn_blocking([] { throw 1; });
+    runtime.spawn([&] { ran.set_value(); });
+    EXPECT_EQ(ran.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    runtime.drain();
 }

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
 using namespace vantrel;
 
 namespace {
@@ -122,6 +127,64 @@ TEST(Dispatcher, TaskRowsAnswerFromTheRuntime)
     auto bad = host.call("calculate_app_size", { { "appKey", "k" } });
     ASSERT_TRUE(bad.has_value());
     EXPECT_FALSE(bad->resolved);
+}
+
+// A body that throws, at once or in a step it handed to the runtime, rejects its own call with a
+// message naming the command, is reported, and leaves the host answering.
+TEST(Dispatcher, ABodyThatThrowsRejectsOnlyItsOwnCall)
+{
+    struct Report {
+        std::string command;
+        std::string message;
+    };
+    std::mutex mutex;
+    std::vector<Report> reports;
+    CommandBodies bodies = bind_all_commands();
+    bodies.report_failures_to([&](std::string_view command, std::string const& message) {
+        std::lock_guard lock(mutex);
+        reports.push_back({ std::string(command), message });
+    });
+    bodies.bind("get_installed_apps", [](CommandContext const&) -> Result<Json> { throw std::runtime_error("no catalogue"); });
+    bodies.bind("write_log", [](CommandContext const&) -> Result<Json> { throw 7; });
+    bodies.bind("calculate_app_size", [](CommandContext const&) -> Result<Json> { throw std::runtime_error("no size"); });
+    bodies.bind_task("uninstall_app", [](CommandContext const& c, AnswerLater answer) {
+        if (c.args.text("uninstallString") == "now")
+            throw std::runtime_error("no start");
+        // The answer is never given: the failure of the last step answers instead.
+        c.state.runtime->spawn_blocking([runtime = c.state.runtime] {
+            runtime->spawn_after(std::chrono::milliseconds(1), [] { throw std::runtime_error("no search"); });
+        });
+        (void)answer;
+    });
+    Host host(std::move(bodies));
+
+    struct Case {
+        char const* command;
+        Json args;
+        char const* what;
+    };
+    Case const cases[] = {
+        { "get_installed_apps", nullptr, "no catalogue" },
+        { "write_log", { { "level", "" }, { "location", "" }, { "message", "" } }, "an exception of unknown type" },
+        { "calculate_app_size", { { "appKey", "k" }, { "installLocation", "x" } }, "no size" },
+        { "uninstall_app", { { "uninstallString", "now" }, { "appName", "n" } }, "no start" },
+        { "uninstall_app", { { "uninstallString", "later" }, { "appName", "n" } }, "no search" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + ": " + c.what);
+        auto answer = host.call(c.command, c.args);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->resolved);
+        std::string expected = command_failed_text(c.command, c.what);
+        EXPECT_EQ(answer->value, expected);
+        std::lock_guard lock(mutex);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back().command, c.command);
+        EXPECT_EQ(reports.back().message, expected);
+    }
+    EXPECT_EQ(reports.size(), std::size(cases));
+    auto greeting = host.call("greet", { { "name", "Ada" } });
+    ASSERT_TRUE(greeting && greeting->resolved);
 }
 
 TEST(CommandResult, WrittenWithBothKeys)
