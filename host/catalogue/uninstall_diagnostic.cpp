@@ -1,5 +1,6 @@
 #include "catalogue/uninstall_diagnostic.h"
 
+#include "support/utf8.h"
 #include "text/unicode.h"
 
 namespace vantrel {

@@ -5,10 +5,6 @@
 
 namespace vantrel {
 
-// The code point starting at `pos` in UTF-8 text, advancing `pos` past it; a malformed byte gives
-// U+FFFD and advances by one.
-char32_t decode_utf8_at(std::string_view text, std::size_t& pos);
-
 // The Unicode White_Space property.
 bool is_white_space(char32_t cp);
 

@@ -1,5 +1,7 @@
 #include "text/utf16.h"
 
+#include "support/utf8.h"
+
 namespace vantrel {
 
 namespace {
@@ -62,9 +64,6 @@ std::u16string utf8_to_utf16(std::string_view text)
 {
     std::u16string out;
     out.reserve(text.size());
-    auto const* s = reinterpret_cast<unsigned char const*>(text.data());
-    std::size_t n = text.size();
-    std::size_t i = 0;
     auto push = [&](char32_t cp) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -74,32 +73,8 @@ std::u16string utf8_to_utf16(std::string_view text)
             out.push_back(static_cast<char16_t>(cp));
         }
     };
-    while (i < n) {
-        unsigned char lead = s[i];
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > n) {
-            push(replacement);
-            ++i;
-            continue;
-        }
-        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        bool overlong = (length == 2 && cp < 0x80) || (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-        if (!valid || overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            push(replacement);
-            ++i;
-            continue;
-        }
-        push(cp);
-        i += length;
-    }
+    for (std::size_t pos = 0; pos < text.size();)
+        push(decode_utf8_at(text, pos));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "uninstall/leftover_name.h"
 
+#include "support/utf8.h"
 #include "text/unicode.h"
 
 #include <array>

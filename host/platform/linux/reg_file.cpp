@@ -2,6 +2,7 @@
 
 #include "text/unicode.h"
 #include "text/utf16.h"
+#include "support/utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,21 +16,6 @@ constexpr std::string_view header = "Windows Registry Editor Version 5.00";
 constexpr std::string_view line_end = "\r\n";
 constexpr std::size_t hex_line_width = 76;
 constexpr int corrupt_hive_code = 1009;
-
-bool is_valid_utf8(std::string_view text)
-{
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        // A malformed sequence decodes as U+FFFD one byte long; a real U+FFFD takes three.
-        std::size_t start = pos;
-        if (decode_utf8_at(text, pos) == 0xFFFD && pos == start + 1)
-            return false;
-    }
-    return true;
-}
 
 // A text's bytes as the registry stores a REG_SZ: UTF-16LE with its terminating zero, each ASCII
 // character as itself and a zero.
