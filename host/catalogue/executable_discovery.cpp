@@ -1,7 +1,8 @@
 #include "catalogue/executable_discovery.h"
 
 #include "catalogue/console_executable.h"
-#include "catalogue/path_text.h"
+#include "platform/path_text.h"
+#include "support/utf8.h"
 #include "text/unicode.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "log/app_log.h"
 #include "platform/folder_opener.h"
 #include "platform/known_folders.h"
+#include "platform/path_text.h"
 
 namespace vantrel {
 
@@ -14,10 +15,10 @@ CommandResult open_log_folder(std::string_view identifier)
         write_log("ERROR", "open_log_folder", message);
         return CommandResult::failure(message);
     }
-    auto folder = *data / identifier / "logs";
+    auto folder = *data / path_from_utf8(identifier) / "logs";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    auto opened = platform::open_folder_in_file_manager(folder);
+    auto opened = platform::open_folder_in_file_manager(path_to_utf8(folder));
     if (!opened) {
         auto message = "Failed to open log folder: " + opened.error().message;
         write_log("ERROR", "open_log_folder", message);

@@ -2,13 +2,13 @@
 
 #include "support/result.h"
 
-#include <filesystem>
+#include <string>
 
 namespace vantrel::platform {
 
 // Opens the folder in the desktop's file manager (explorer on Windows, xdg-open here), found on the
 // program search path, the path its one argument; "program not found" when there is none. Returns
-// once the opener has started; nobody waits for it.
-Result<void> open_folder_in_file_manager(std::filesystem::path const& folder);
+// once the opener has started; nobody waits for it. The folder is UTF-8 text.
+Result<void> open_folder_in_file_manager(std::string const& folder);
 
 }

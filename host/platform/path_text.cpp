@@ -1,4 +1,4 @@
-#include "catalogue/path_text.h"
+#include "platform/path_text.h"
 
 #include "platform/file_system.h"
 

@@ -1,9 +1,24 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vantrel {
+
+// The portable code holds paths as UTF-8 text. A std::filesystem::path built from a narrow string
+// reads it in the system's ANSI code page on Windows, so every path crosses over through these.
+
+// Invalid UTF-8 becomes U+FFFD on Windows; the bytes are the path here.
+std::filesystem::path path_from_utf8(std::string_view text);
+
+// An unpaired surrogate becomes U+FFFD on Windows; the bytes are the text here.
+std::string path_to_utf8(std::filesystem::path const& path);
+
+// Nothing when the path is not valid Unicode (UTF-16 on Windows, UTF-8 here), so that it can be
+// refused rather than misread.
+std::optional<std::string> path_to_utf8_strict(std::filesystem::path const& path);
 
 // The last component of a path by this system's separators; empty when the path ends in one.
 std::string_view file_name_of(std::string_view path);

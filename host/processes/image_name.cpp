@@ -1,7 +1,7 @@
 #include "processes/image_name.h"
 
 #include "catalogue/executable_discovery.h"
-#include "catalogue/path_text.h"
+#include "platform/path_text.h"
 #include "platform/process.h"
 #include "text/unicode.h"
 

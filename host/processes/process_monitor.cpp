@@ -1,6 +1,6 @@
 #include "processes/process_monitor.h"
 
-#include "catalogue/path_text.h"
+#include "platform/path_text.h"
 #include "processes/image_name.h"
 #include "usage/utc_time.h"
 

@@ -3,6 +3,7 @@
 #include "log/app_log.h"
 #include "log/app_user_model_id.h"
 #include "platform/known_folders.h"
+#include "platform/path_text.h"
 #include "usage/analytics_manager.h"
 
 namespace vantrel {
@@ -11,11 +12,12 @@ void run_windowless_setup(HostState& state, AppIdentity const& identity)
 {
     register_app_user_model_id(platform::system_registry());
 
+    auto identifier = path_from_utf8(identity.identifier);
     auto local = platform::local_app_data_folder();
-    init_logger(local ? *local / identity.identifier / "logs" / "app.log" : std::filesystem::path("app.log"));
+    init_logger(local ? *local / identifier / "logs" / "app.log" : std::filesystem::path("app.log"));
 
     auto roaming = platform::roaming_app_data_folder();
-    auto store = load_analytics(roaming ? *roaming / identity.identifier / "analytics.json" : std::filesystem::path("analytics.json"),
+    auto store = load_analytics(roaming ? *roaming / identifier / "analytics.json" : std::filesystem::path("analytics.json"),
         [](std::string const& message) { write_log("WARNING", "save_analytics", message); });
     // A store registered already stays.
     if (!state.analytics_manager)

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/known_folders.h"
 #include "platform/os_error.h"
+#include "platform/path_text.h"
 #include "platform/whole_file.h"
 #include "support/json.h"
 #include "support/logging.h"
@@ -110,7 +111,7 @@ Result<void> write_window_states(std::filesystem::path const& file, WindowStates
 std::filesystem::path window_state_path(std::string_view identifier)
 {
     auto config = platform::config_folder().value_or(".config");
-    return config / std::string(identifier) / std::string(window_state_file_name);
+    return config / path_from_utf8(identifier) / path_from_utf8(window_state_file_name);
 }
 
 WindowStateKeeper::WindowStateKeeper(std::filesystem::path file)
@@ -120,7 +121,7 @@ WindowStateKeeper::WindowStateKeeper(std::filesystem::path file)
     if (saved)
         m_saved = std::move(saved.value());
     else
-        std::fprintf(stderr, "warning: ignoring %s: %s\n", m_file.string().c_str(), saved.error().message.c_str());
+        std::fprintf(stderr, "warning: ignoring %s: %s\n", path_to_utf8(m_file).c_str(), saved.error().message.c_str());
 }
 
 void WindowStateKeeper::window_created(platform::ShellWindow& window)
@@ -141,7 +142,7 @@ void WindowStateKeeper::save(platform::ShellApp& app)
     for (auto* window : app.windows())
         m_saved[std::string(window->label())] = window->current_state();
     if (auto written = write_window_states(m_file, m_saved); !written)
-        log_record("vantrel::window_state", LogLevel::Error, "failed to write " + m_file.string() + ": " + written.error().message);
+        log_record("vantrel::window_state", LogLevel::Error, "failed to write " + path_to_utf8(m_file) + ": " + written.error().message);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "uninstall/leftover_deletion.h"
 
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 #include "uninstall/safe_roots.h"
 #include "uninstall/tree_removal.h"
 
@@ -18,10 +19,7 @@ struct Location {
     std::string folder;
     std::string name;
 
-    std::string text() const
-    {
-        return platform::is_path_separator(folder.back()) ? folder + name : folder + platform::path_separator + name;
-    }
+    std::string text() const { return join_path(folder, name); }
 };
 
 Location split(std::string text)

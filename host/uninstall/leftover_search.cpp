@@ -1,11 +1,10 @@
 #include "uninstall/leftover_search.h"
 
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 #include "text/unicode.h"
 #include "uninstall/leftover_name.h"
 #include "uninstall/leftover_roots.h"
-
-#include <filesystem>
 
 namespace vantrel {
 
@@ -17,7 +16,7 @@ namespace {
 // A name that is not valid UTF-8 is read with U+FFFD in place of its bad bytes.
 std::string joined(std::string const& folder, std::string const& name)
 {
-    return (std::filesystem::path(folder) / to_valid_utf8(name)).string();
+    return join_path(folder, to_valid_utf8(name));
 }
 
 void add_publisher_subfolders(OpenFolder const& root, std::string const& root_path, std::string const& publisher_folder,

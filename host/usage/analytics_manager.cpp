@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 #include "platform/rename_aside.h"
 #include "platform/whole_file.h"
 
@@ -51,19 +52,19 @@ bool AnalyticsManager::keep_unreadable_file_aside(std::optional<std::string>& wa
     if (m_unreadable == UnreadableFile::No)
         return true;
     // Gone since the load: nothing is left to keep.
-    if (platform::path_kind(m_path.string()) == platform::PathKind::Missing) {
+    if (platform::path_kind(path_to_utf8(m_path)) == platform::PathKind::Missing) {
         m_unreadable = UnreadableFile::No;
         return true;
     }
     auto aside = platform::rename_aside(m_path, ".unreadable");
     if (!aside) {
         if (!m_told_not_kept)
-            warning = "Could not read " + m_path.string() + " nor keep it aside (" + aside.error().message + "); usage is not saved over it";
+            warning = "Could not read " + path_to_utf8(m_path) + " nor keep it aside (" + aside.error().message + "); usage is not saved over it";
         m_told_not_kept = true;
         return false;
     }
     m_unreadable = UnreadableFile::No;
-    warning = "Could not read " + m_path.string() + "; kept it as " + aside->string() + " and saved the usage records anew";
+    warning = "Could not read " + path_to_utf8(m_path) + "; kept it as " + path_to_utf8(*aside) + " and saved the usage records anew";
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "catalogue/console_executable.h"
 #include "catalogue/executable_discovery.h"
-#include "catalogue/path_text.h"
+#include "platform/path_text.h"
 
 #include "catalogue_fixtures.h"
 #if !defined(_WIN32)

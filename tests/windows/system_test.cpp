@@ -2,7 +2,6 @@
 // Windows: codes and shapes are compared, not texts.
 #include "log/system_texts.h"
 #include "platform/known_folders.h"
-#include "support/scoped_env.h"
 #include "platform/local_clock.h"
 #include "platform/notifications.h"
 #include "platform/os_error.h"
@@ -80,21 +79,6 @@ TEST(WindowsSystem, KnownFoldersAreTheUsersOwn)
     }
     EXPECT_NE(*local, *roaming);
     EXPECT_EQ(local->parent_path(), roaming->parent_path());
-}
-
-// The profile's variables name the folders when they hold absolute paths, as the leftover search reads them.
-TEST(WindowsSystem, ProfileVariablesComeBeforeTheKnownFolders)
-{
-    auto known_local = local_app_data_folder();
-    ASSERT_TRUE(known_local);
-    {
-        test_files::ScopedEnv local("LOCALAPPDATA", "D:\\Elsewhere\\Local");
-        test_files::ScopedEnv profile("USERPROFILE", "D:\\Elsewhere");
-        EXPECT_EQ(local_app_data_folder(), std::filesystem::path("D:\\Elsewhere\\Local"));
-        EXPECT_EQ(user_profile_folder(), std::filesystem::path("D:\\Elsewhere"));
-    }
-    test_files::ScopedEnv relative("LOCALAPPDATA", "rel");
-    EXPECT_EQ(local_app_data_folder(), known_local);
 }
 
 // The test runs in Central European time (TZ=Europe/Berlin): the year's own switch dates apply.

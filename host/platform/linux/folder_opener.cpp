@@ -5,14 +5,14 @@
 
 namespace vantrel::platform {
 
-Result<void> open_folder_in_file_manager(std::filesystem::path const& folder)
+Result<void> open_folder_in_file_manager(std::string const& folder)
 {
     auto program = find_program("xdg-open");
     if (!program)
         return program.error();
     SpawnRequest request;
     request.program = *program;
-    request.argv = { *program, folder.string() };
+    request.argv = { *program, folder };
     request.input = Stream::NullDevice;
     request.output = Stream::NullDevice;
     request.errors = Stream::NullDevice;

@@ -1,5 +1,7 @@
 #include "platform/known_folders.h"
 
+#include "support/utf8.h"
+
 #include <cstdlib>
 
 namespace vantrel::platform {
@@ -27,6 +29,13 @@ std::optional<std::filesystem::path> known_folder(char const* windows_name, char
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> user_profile_folder()
+{
+    if (auto folder = variable_path("USERPROFILE"))
+        return folder;
+    return variable_path("HOME");
+}
+
 }
 
 std::optional<std::filesystem::path> local_app_data_folder()
@@ -48,11 +57,23 @@ std::optional<std::filesystem::path> config_folder()
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> user_profile_folder()
+std::optional<std::string> profile_folder(ProfileFolder which)
 {
-    if (auto folder = variable_path("USERPROFILE"))
-        return folder;
-    return variable_path("HOME");
+    std::optional<std::filesystem::path> folder;
+    switch (which) {
+    case ProfileFolder::LocalAppData:
+        folder = local_app_data_folder();
+        break;
+    case ProfileFolder::RoamingAppData:
+        folder = roaming_app_data_folder();
+        break;
+    case ProfileFolder::UserProfile:
+        folder = user_profile_folder();
+        break;
+    }
+    if (!folder || !is_valid_utf8(folder->native()))
+        return std::nullopt;
+    return folder->native();
 }
 
 }

@@ -1,5 +1,7 @@
 #include "platform/known_folders.h"
 
+#include "platform/windows/wide_text.h"
+
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -23,30 +25,29 @@ std::optional<std::filesystem::path> known_folder(KNOWNFOLDERID const& id)
     return folder;
 }
 
-// The profile's variable when it holds an absolute path, as the leftover roots and the log folder
-// read it; else the system's known folder.
-std::optional<std::filesystem::path> variable_or_known_folder(wchar_t const* name, KNOWNFOLDERID const& id)
+wchar_t const* variable_name(ProfileFolder which)
 {
-    wchar_t value[32768];
-    DWORD length = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
-    if (length > 0 && length < std::size(value)) {
-        std::filesystem::path folder(std::wstring(value, length));
-        if (folder.is_absolute())
-            return folder;
+    switch (which) {
+    case ProfileFolder::LocalAppData:
+        return L"LOCALAPPDATA";
+    case ProfileFolder::RoamingAppData:
+        return L"APPDATA";
+    case ProfileFolder::UserProfile:
+        return L"USERPROFILE";
     }
-    return known_folder(id);
+    return L"";
 }
 
 }
 
 std::optional<std::filesystem::path> local_app_data_folder()
 {
-    return variable_or_known_folder(L"LOCALAPPDATA", FOLDERID_LocalAppData);
+    return known_folder(FOLDERID_LocalAppData);
 }
 
 std::optional<std::filesystem::path> roaming_app_data_folder()
 {
-    return variable_or_known_folder(L"APPDATA", FOLDERID_RoamingAppData);
+    return known_folder(FOLDERID_RoamingAppData);
 }
 
 // Application settings roam with the user here.
@@ -55,9 +56,16 @@ std::optional<std::filesystem::path> config_folder()
     return known_folder(FOLDERID_RoamingAppData);
 }
 
-std::optional<std::filesystem::path> user_profile_folder()
+std::optional<std::string> profile_folder(ProfileFolder which)
 {
-    return variable_or_known_folder(L"USERPROFILE", FOLDERID_Profile);
+    wchar_t value[32768];
+    DWORD length = GetEnvironmentVariableW(variable_name(which), value, static_cast<DWORD>(std::size(value)));
+    if (length == 0 || length >= std::size(value))
+        return std::nullopt;
+    std::wstring_view text(value, length);
+    if (!std::filesystem::path(text).is_absolute())
+        return std::nullopt;
+    return windows::narrow_strict(text);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "platform/rename_aside.h"
 
 #include "platform/os_error.h"
+#include "platform/windows/wide_text.h"
 
 #include <windows.h>
 
@@ -17,7 +18,7 @@ constexpr int most_names_tried = 1000;
 Result<std::filesystem::path> rename_aside(std::filesystem::path const& path, std::string_view suffix)
 {
     auto from = path.wstring();
-    auto wide_suffix = std::filesystem::path(std::string(suffix)).wstring();
+    auto wide_suffix = windows::widen(suffix);
     for (int number = 1; number <= most_names_tried; ++number) {
         auto name = from + wide_suffix + (number > 1 ? L"-" + std::to_wstring(number) : std::wstring());
         // Without MOVEFILE_REPLACE_EXISTING a taken name is refused, never replaced.
