@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +14,6 @@ std::filesystem::path path_from_utf8(std::string_view text);
 
 // An unpaired surrogate becomes U+FFFD on Windows; the bytes are the text here.
 std::string path_to_utf8(std::filesystem::path const& path);
-
-// Nothing when the path is not valid Unicode (UTF-16 on Windows, UTF-8 here), so that it can be
-// refused rather than misread.
-std::optional<std::string> path_to_utf8_strict(std::filesystem::path const& path);
 
 // The last component of a path by this system's separators; empty when the path ends in one.
 std::string_view file_name_of(std::string_view path);

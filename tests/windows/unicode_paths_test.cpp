@@ -75,11 +75,9 @@ TEST(WindowsUnicodePaths, PathTextRoundTrips)
     auto path = path_from_utf8(apps_folder);
     EXPECT_EQ(path.wstring(), L"C:\\Apps\\Ünïcødé Σ");
     EXPECT_EQ(path_to_utf8(path), apps_folder);
-    EXPECT_EQ(path_to_utf8_strict(path), apps_folder);
 
     std::filesystem::path broken(L"C:\\x\xD800y");
     EXPECT_EQ(path_to_utf8(broken), "C:\\x\xEF\xBF\xBDy");
-    EXPECT_EQ(path_to_utf8_strict(broken), std::nullopt);
 }
 
 TEST(WindowsUnicodePaths, FolderOpenerGetsTheNameWhole)

@@ -14,9 +14,4 @@ std::string path_to_utf8(std::filesystem::path const& path)
     return platform::windows::narrow(path.native());
 }
 
-std::optional<std::string> path_to_utf8_strict(std::filesystem::path const& path)
-{
-    return platform::windows::narrow_strict(path.native());
-}
-
 }
