@@ -122,8 +122,9 @@ class FirstRun(unittest.TestCase):
             "folders": [str(folder) for folder in leftovers],
         })
         self.assertFalse((installs / "Nebula Games").exists())
-        wait_until(lambda: "Nebula Game Launcher" not in session.execute(CARD_NAMES), "the catalogue without Nebula")
-        self.assertEqual(session.execute(CARD_NAMES), [name for name in SAMPLES_SHOWN if name != "Nebula Game Launcher"])
+        # The list is empty for a moment while the catalogue reloads: wait for the whole reloaded list.
+        remaining = [name for name in SAMPLES_SHOWN if name != "Nebula Game Launcher"]
+        wait_until(lambda: session.execute(CARD_NAMES) == remaining, "the catalogue without Nebula")
         shoot("sample-leftovers.png")
 
         click("Clean Up Leftovers")
