@@ -119,6 +119,15 @@ inline bool ignores_sigterm(pid_t pid)
     return (mask >> (SIGTERM - 1)) & 1;
 }
 
+// Whether the process has ended: gone, or a zombie not reaped yet. Its executable leaves /proc
+// before that, while the process is still on its way out and its starter still sees it run.
+inline bool has_ended(pid_t pid)
+{
+    auto stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    auto name_end = stat.rfind(") ");
+    return name_end == std::string::npos || stat.size() < name_end + 3 || stat[name_end + 2] == 'Z' || stat[name_end + 2] == 'X';
+}
+
 // Whether a process of that id exists at all, a zombie included.
 inline bool process_exists(pid_t pid)
 {

@@ -85,6 +85,17 @@ struct ProcessHost {
     {
         return table().inspect(app_key, [](platform::ChildProcess const&) { return EntryVerdict::Keep; });
     }
+
+    // The process id of the key's tracked child; 0 when there is none.
+    pid_t tracked_pid(std::string const& app_key)
+    {
+        pid_t pid = 0;
+        table().inspect(app_key, [&](platform::ChildProcess const& child) {
+            pid = static_cast<pid_t>(child.id());
+            return EntryVerdict::Keep;
+        });
+        return pid;
+    }
 };
 
 inline Json app_args(std::string const& key, std::string const& install_location, std::string const& name = "Game")

@@ -27,9 +27,10 @@ TEST(IsAppRunning, ATrackedChildIsAskedAndAnEndedOneFallsBackToTheImageName)
     auto copy = install_fixture(p.area / "Copy", Fixture::runs, shouted);
     pid_t outside = start_outside(copy);
     ASSERT_TRUE(running_under(p.area.path(), 2));
-    for (pid_t pid : processes_under(p.area / "Game"))
-        ::kill(pid, SIGKILL);
-    EXPECT_TRUE(eventually([&] { return processes_under(p.area / "Game").empty(); }));
+    pid_t tracked = p.tracked_pid("game");
+    ASSERT_NE(tracked, 0);
+    ::kill(tracked, SIGKILL);
+    EXPECT_TRUE(eventually([&] { return has_ended(tracked); }));
 
     EXPECT_EQ(p.call("is_app_running", app_args("game", folder)), true) << "the copy runs under the image name";
     EXPECT_FALSE(p.is_tracked("game")) << "the ended child's entry is gone";
@@ -133,7 +134,8 @@ TEST(QuitCommands, AnEndedTrackedChildIsNotAskedByItsOldProcessId)
     ProcessHost p;
     auto folder = p.install("Quick", Fixture::exits_at_once, exe_name("Quick"));
     ASSERT_EQ(p.call("launch_app", app_args("quick", folder)), success());
-    ASSERT_TRUE(eventually([&] { return processes_under(p.area.path()).empty(); }));
+    pid_t quick = p.tracked_pid("quick");
+    ASSERT_TRUE(eventually([&] { return has_ended(quick); }));
     // Its id may name another process by now; the image name is asked instead.
     EXPECT_EQ(p.call("quit_app", app_args("quick", folder)), failure("ERROR: The process \"" + exe_name("Quick") + "\" not found."));
     EXPECT_TRUE(p.is_tracked("quick")) << "a refused quit keeps the entry";
