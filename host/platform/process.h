@@ -3,6 +3,7 @@
 #include "support/result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ public:
     // Waits for its end with no time limit and answers its exit code (ended by a signal:
     // 128 + the signal's number, as a shell reports it).
     Result<int> wait() const;
+
+    // Calls `ended` once with the exit code (-1 when the system cannot tell it) when the process has
+    // ended: at once on this thread when it already has, else on a thread of this layer's, which
+    // it must not hold long. No thread waits meanwhile.
+    void when_ended(std::function<void(int exit_code)> ended) const;
 
 private:
     std::shared_ptr<NativeProcess> m_native;

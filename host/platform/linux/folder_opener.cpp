@@ -20,7 +20,7 @@ Result<void> open_folder_in_file_manager(std::string const& folder)
     auto spawned = spawn(request);
     if (!spawned)
         return spawned.error();
-    // Reaped when it ends; nobody looks at its exit. It has started even when it cannot be watched.
+    // Reaped when it ends; nobody looks at its exit.
     (void)adopt_child(spawned->pid);
     return {};
 }

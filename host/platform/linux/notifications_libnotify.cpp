@@ -1,7 +1,10 @@
 #include "platform/notifications.h"
 
+#include "platform/descriptor.h"
+
 #include <gio/gio.h>
 #include <libnotify/notify.h>
+#include <sys/eventfd.h>
 
 #include <mutex>
 #include <optional>
@@ -61,10 +64,26 @@ std::optional<bool> service_reads_markup()
     return known;
 }
 
+// GLib ends the whole process when it cannot make a main context's wake-up descriptor, and each
+// call to the service makes one: while descriptors are short, the notification is dropped instead.
+bool descriptors_to_spare()
+{
+    constexpr int wanted = 8;
+    Descriptor probes[wanted];
+    for (auto& probe : probes) {
+        probe = Descriptor(::eventfd(0, EFD_CLOEXEC));
+        if (!probe.is_open())
+            return false;
+    }
+    return true;
+}
+
 }
 
 bool show_notification(std::string const& title, std::string const& body)
 {
+    if (!descriptors_to_spare())
+        return false;
     if (!notify_is_initted() && !notify_init(sender_name))
         return false;
     auto markup = service_reads_markup();

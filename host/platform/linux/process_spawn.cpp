@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -101,13 +102,9 @@ Result<Spawned> spawn(SpawnRequest const& request)
     sigfillset(&signals);
     posix_spawnattr_setsigdefault(&setup.attributes, &signals);
 
-    if (request.input == Stream::NullDevice)
-        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     std::optional<Pipe> output;
     std::optional<Pipe> errors;
     auto connect = [&](Stream stream, int target, std::optional<Pipe>& pipe) -> Result<void> {
-        if (stream == Stream::NullDevice)
-            posix_spawn_file_actions_addopen(&setup.actions, target, "/dev/null", O_WRONLY, 0);
         if (stream == Stream::Pipe) {
             auto made = make_pipe();
             if (!made)
@@ -126,6 +123,14 @@ Result<Spawned> spawn(SpawnRequest const& request)
     // Only the three standard streams pass on: a descriptor this process got without close-on-exec
     // (a pipe its starter left open, say) must not be held open by a program that outlives it.
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
+    // Opened once the rest is closed, so that a host that has used up its descriptors still
+    // starts programs.
+    if (request.input == Stream::NullDevice)
+        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    for (auto [stream, target] : { std::pair { request.output, STDOUT_FILENO }, std::pair { request.errors, STDERR_FILENO } }) {
+        if (stream == Stream::NullDevice)
+            posix_spawn_file_actions_addopen(&setup.actions, target, "/dev/null", O_WRONLY, 0);
+    }
 
     std::vector<char*> argv;
     for (auto const& argument : request.argv)

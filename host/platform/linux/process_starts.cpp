@@ -28,10 +28,8 @@ Result<ChildProcess, StartError> start_child(SpawnRequest const& request)
     auto spawned = spawn(request);
     if (!spawned)
         return start_error(spawned.error());
-    auto child = adopt_child(spawned->pid);
-    if (!child)
-        return start_error(child.error());
-    return std::move(*child);
+    // Started is started: what follows cannot fail.
+    return adopt_child(spawned->pid);
 }
 
 // Reads both pipes to their end at once, so that a tool that fills one while the other is read
