@@ -14,8 +14,9 @@
 
 namespace vantrel {
 
-// The host's async runtime: a few workers for tasks and timers, and a larger pool for blocking waits
-// (an uninstaller, a folder walk) so that these never starve the workers. Each pool starts its
+// The host's async runtime: a few workers for tasks and timers, and a larger pool for blocking work
+// (a folder walk) so that it never starves the workers. Waits for a started program's end hold
+// neither (the program's own `when_ended`). Each pool starts its
 // threads when it is first given work: a process that runs no task (the invoker with a synchronous
 // command) starts none.
 class AsyncRuntime {

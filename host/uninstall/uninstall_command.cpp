@@ -7,7 +7,6 @@
 #include "uninstall/leftover_search.h"
 
 #include <chrono>
-#include <memory>
 
 namespace vantrel {
 
@@ -46,10 +45,10 @@ void uninstall_app(AsyncRuntime& runtime, UninstallRequest request, UninstallSer
         return;
     }
 
-    auto child = std::make_shared<platform::ChildProcess>(std::move(started.value()));
-    runtime.spawn_blocking([&runtime, child, request = std::move(request), answer = std::move(answer)] {
-        // How the uninstaller ended does not matter: a failed or cancelled one leaves folders too.
-        (void)child->wait();
+    // No thread waits for the uninstaller: an uninstall that waits for its user holds nothing
+    // that folder walks need. How it ended does not matter: a failed or cancelled one leaves
+    // folders too.
+    started->when_ended([&runtime, request = std::move(request), answer = std::move(answer)](int) {
         runtime.spawn_after(pause_after_uninstaller, [request, answer] {
             answer(find_leftover_folders(request.app_name, request.publisher));
         });

@@ -102,13 +102,13 @@ TEST(UninstallCommands, UninstallAppAnswersTheLeftoverList)
     EXPECT_EQ(host.invoke("uninstall_app", { { "uninstallString", "true" } }).exit_code(), 1) << "appName is required";
 }
 
-// With a single worker: the first uninstall's wait goes to the blocking pool, so a second
-// uninstall started while it waits runs too, and a folder-size walk answers meanwhile.
+// With a single worker and two blocking threads: uninstallers that wait hold neither, so more of
+// them than there are blocking threads run at once, and a folder-size walk answers meanwhile.
 TEST(UninstallCommands, WaitingUninstallsHoldNoWorker)
 {
     PrivateProfile p;
     fs::create_directories(p.local() / "Mira");
-    AsyncRuntime runtime(1, 4);
+    AsyncRuntime runtime(1, 2);
     HeadlessApp app;
     HostState state { &runtime, &app, nullptr, nullptr };
     Dispatcher dispatcher(bind_all_commands(), state);
@@ -119,23 +119,26 @@ TEST(UninstallCommands, WaitingUninstallsHoldNoWorker)
         return future;
     };
     auto release = p.scratch() / "release";
-    auto uninstaller = [&](char const* mark) {
+    auto uninstaller = [&](std::string const& mark) {
         return "touch " + (p.scratch() / mark).string() + "; while [ ! -e " + release.string() + " ]; do sleep 0.05; done";
     };
 
-    auto first = call("uninstall_app", { { "uninstallString", uninstaller("first") }, { "appName", "Mira" } });
-    bool first_started = eventually([&] { return fs::exists(p.scratch() / "first"); });
-    auto second = call("uninstall_app", { { "uninstallString", uninstaller("second") }, { "appName", "Mira" } });
+    std::vector<std::string> marks { "first", "second", "third", "fourth" };
+    std::vector<std::future<test_files::Answer>> uninstalls;
+    bool all_started = true;
+    for (auto const& mark : marks) {
+        uninstalls.push_back(call("uninstall_app", { { "uninstallString", uninstaller(mark) }, { "appName", "Mira" } }));
+        all_started = all_started && eventually([&] { return fs::exists(p.scratch() / mark); });
+    }
     auto size = call("calculate_app_size", { { "appKey", "k" }, { "installLocation", p.local().string() } });
-    bool both_started = first_started && eventually([&] { return fs::exists(p.scratch() / "second"); });
     bool size_answered = size.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     test_files::write_file(release, "");
-    EXPECT_TRUE(both_started);
+    EXPECT_TRUE(all_started);
     EXPECT_TRUE(size_answered);
 
-    for (auto* answer : { &first, &second }) {
-        ASSERT_EQ(answer->wait_for(std::chrono::seconds(20)), std::future_status::ready);
-        auto value = answer->get();
+    for (auto& answer : uninstalls) {
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        auto value = answer.get();
         EXPECT_TRUE(value.resolved);
         EXPECT_EQ(value.value, Json { (p.local() / "Mira").string() });
     }
