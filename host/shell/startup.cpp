@@ -3,6 +3,7 @@
 #include "commands/async_runtime.h"
 #include "commands/dispatcher.h"
 #include "manifest/asset_table.h"
+#include "platform/open_file_limit.h"
 #include "platform/system_info.h"
 #include "platform/pipe_signal.h"
 #include "platform/standard_streams.h"
@@ -39,6 +40,9 @@ Result<void> write_start_line(std::FILE* out)
 
 void run()
 {
+    // Many running programs and open folders must not leave the host short of descriptors; the
+    // programs it starts still get the limit it was given.
+    platform::raise_open_file_limit();
     platform::take_closed_standard_streams();
     // A standard output whose reader is gone is a failed write to report, not the end of the process.
     platform::ignore_broken_pipe_signal();

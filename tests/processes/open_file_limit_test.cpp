@@ -1,3 +1,4 @@
+#include "platform/open_file_limit.h"
 #include "process_host.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +102,39 @@ TEST(OpenFileLimit, AnEndedChildsDescriptorIsReleasedWhenItIsReaped)
     EXPECT_TRUE(eventually([&] { return open_descriptors().size() <= after_first; }))
         << open_descriptors().size() << " open, " << after_first << " after the first round";
     EXPECT_TRUE(p.is_tracked("second0"));
+}
+
+// The host raises its own soft limit to the hard one; a program it starts gets the limit the host
+// was given. In a process of its own, whose limit it may change for good.
+TEST(OpenFileLimit, TheHostRaisesItsOwnLimitAndStartedProgramsGetTheGivenOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchFolder folder;
+    auto report = folder / "limit";
+    auto raise_and_start = [&] {
+        rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        if (limit.rlim_max < 200) {
+            std::fprintf(stderr, "the hard limit is too low to lower the soft one below it\n");
+            std::exit(0);
+        }
+        limit.rlim_cur = 100;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        platform::raise_open_file_limit();
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        if (limit.rlim_cur != limit.rlim_max) {
+            std::fprintf(stderr, "not raised: %llu\n", static_cast<unsigned long long>(limit.rlim_cur));
+            std::exit(1);
+        }
+        auto child = platform::start_command_processor("ulimit -Sn > '" + report.string() + "'", platform::JobBreakaway::No);
+        auto ended = child ? child->wait() : Result<int>(Error { 0, child.error().error.message });
+        if (!ended || *ended != 0) {
+            std::fprintf(stderr, "the report did not run\n");
+            std::exit(1);
+        }
+        auto given = read_file(report);
+        std::fprintf(stderr, "the program got %s", given.c_str());
+        std::exit(given == "100\n" ? 0 : 1);
+    };
+    EXPECT_EXIT(raise_and_start(), ::testing::ExitedWithCode(0), "");
 }

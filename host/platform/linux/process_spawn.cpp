@@ -1,5 +1,6 @@
 #include "platform/linux/process_spawn.h"
 
+#include "platform/linux/open_file_limit.h"
 #include "platform/os_error.h"
 
 #include <cerrno>
@@ -7,11 +8,15 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <optional>
 #include <unistd.h>
-#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -44,25 +49,105 @@ bool is_executable_file(std::string const& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// posix_spawn's attributes and file actions, released with this object.
-class SpawnSetup {
-public:
-    SpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(SpawnSetup const&) = delete;
-    SpawnSetup& operator=(SpawnSetup const&) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
+// What the new process does before its program runs, all made ready beforehand: until it execs it
+// shares this process's memory and this thread's stack waits, so it makes system calls only.
+struct ChildPlan {
+    char const* program = nullptr;
+    char* const* argv = nullptr;
+    char const* working_folder = nullptr;
+    bool new_session = false;
+    rlimit const* open_files = nullptr;
+    int output_pipe = -1;
+    int errors_pipe = -1;
+    bool input_null = false;
+    bool output_null = false;
+    bool errors_null = false;
+    int error = 0; // the errno of the step that failed, written by the new process
 };
+
+[[noreturn]] void give_up(ChildPlan& plan)
+{
+    plan.error = errno;
+    ::_exit(127);
+}
+
+bool open_null_device(int target, int flags)
+{
+    int fd = ::open("/dev/null", flags);
+    if (fd < 0)
+        return false;
+    if (fd == target)
+        return true;
+    bool moved = ::dup2(fd, target) == target;
+    ::close(fd);
+    return moved;
+}
+
+int run_child(void* argument)
+{
+    auto& plan = *static_cast<ChildPlan*>(argument);
+    // Every signal at its default before any is let through: no handler of the host may run in
+    // the new process while it shares the host's memory, and none carries over.
+    struct sigaction default_action { };
+    default_action.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &default_action, nullptr);
+    if (plan.new_session && ::setsid() < 0)
+        give_up(plan);
+    // The limit the host was given, not the one it raised for itself.
+    if (plan.open_files && ::setrlimit(RLIMIT_NOFILE, plan.open_files) != 0)
+        give_up(plan);
+    if (plan.output_pipe >= 0 && ::dup2(plan.output_pipe, STDOUT_FILENO) < 0)
+        give_up(plan);
+    if (plan.errors_pipe >= 0 && ::dup2(plan.errors_pipe, STDERR_FILENO) < 0)
+        give_up(plan);
+    if (plan.working_folder && ::chdir(plan.working_folder) != 0)
+        give_up(plan);
+    // Only the three standard streams pass on: a descriptor this process got without close-on-exec
+    // (a pipe its starter left open, say) must not be held open by a program that outlives it.
+    ::close_range(STDERR_FILENO + 1, ~0U, 0);
+    // Opened once the rest is closed, so that a host that has used up its descriptors still
+    // starts programs.
+    if (plan.input_null && !open_null_device(STDIN_FILENO, O_RDONLY))
+        give_up(plan);
+    if (plan.output_null && !open_null_device(STDOUT_FILENO, O_WRONLY))
+        give_up(plan);
+    if (plan.errors_null && !open_null_device(STDERR_FILENO, O_WRONLY))
+        give_up(plan);
+    // Workers of the async runtime block every signal; a program started from one must not.
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(plan.program, plan.argv, environ);
+    give_up(plan);
+}
+
+constexpr std::size_t child_stack_bytes = 64 * 1024;
+
+// Starts the new process on a stack of its own, sharing this process's memory, with every signal
+// blocked; this thread waits until its program runs or it gives up, and answers its id.
+Result<pid_t> start_process(ChildPlan& plan)
+{
+    void* stack = ::mmap(nullptr, child_stack_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED)
+        return os_error(errno);
+    // Through the system call itself: the C library's wrapper leaves two signals of its own open.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &all, &previous, _NSIG / 8);
+    pid_t pid = ::clone(run_child, static_cast<char*>(stack) + child_stack_bytes, CLONE_VM | CLONE_VFORK | SIGCHLD, &plan);
+    int clone_error = errno;
+    ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &previous, nullptr, _NSIG / 8);
+    ::munmap(stack, child_stack_bytes);
+    if (pid < 0)
+        return os_error(clone_error);
+    if (plan.error != 0) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+        return os_error(plan.error);
+    }
+    return pid;
+}
 
 struct Pipe {
     Descriptor read;
@@ -90,57 +175,42 @@ Result<Spawned> spawn(SpawnRequest const& request)
     if (names_nothing(request.program))
         return program_not_found();
 
-    SpawnSetup setup;
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    if (request.session == Session::New)
-        flags |= POSIX_SPAWN_SETSID;
-    posix_spawnattr_setflags(&setup.attributes, flags);
-    // Workers of the async runtime block every signal; a program started from one must not.
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&setup.attributes, &signals);
-    sigfillset(&signals);
-    posix_spawnattr_setsigdefault(&setup.attributes, &signals);
-
+    ChildPlan plan;
+    plan.program = request.program.c_str();
+    plan.working_folder = request.working_folder ? request.working_folder->c_str() : nullptr;
+    plan.new_session = request.session == Session::New;
+    plan.open_files = given_open_file_limit();
+    plan.input_null = request.input == Stream::NullDevice;
+    plan.output_null = request.output == Stream::NullDevice;
+    plan.errors_null = request.errors == Stream::NullDevice;
     std::optional<Pipe> output;
     std::optional<Pipe> errors;
-    auto connect = [&](Stream stream, int target, std::optional<Pipe>& pipe) -> Result<void> {
-        if (stream == Stream::Pipe) {
-            auto made = make_pipe();
-            if (!made)
-                return made.error();
-            pipe = std::move(*made);
-            posix_spawn_file_actions_adddup2(&setup.actions, pipe->write.get(), target);
-        }
+    auto connect = [](Stream stream, std::optional<Pipe>& pipe, int& write_end) -> Result<void> {
+        if (stream != Stream::Pipe)
+            return {};
+        auto made = make_pipe();
+        if (!made)
+            return made.error();
+        pipe = std::move(*made);
+        write_end = pipe->write.get();
         return {};
     };
-    if (auto connected = connect(request.output, STDOUT_FILENO, output); !connected)
+    if (auto connected = connect(request.output, output, plan.output_pipe); !connected)
         return connected.error();
-    if (auto connected = connect(request.errors, STDERR_FILENO, errors); !connected)
+    if (auto connected = connect(request.errors, errors, plan.errors_pipe); !connected)
         return connected.error();
-    if (request.working_folder)
-        posix_spawn_file_actions_addchdir_np(&setup.actions, request.working_folder->c_str());
-    // Only the three standard streams pass on: a descriptor this process got without close-on-exec
-    // (a pipe its starter left open, say) must not be held open by a program that outlives it.
-    posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
-    // Opened once the rest is closed, so that a host that has used up its descriptors still
-    // starts programs.
-    if (request.input == Stream::NullDevice)
-        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    for (auto [stream, target] : { std::pair { request.output, STDOUT_FILENO }, std::pair { request.errors, STDERR_FILENO } }) {
-        if (stream == Stream::NullDevice)
-            posix_spawn_file_actions_addopen(&setup.actions, target, "/dev/null", O_WRONLY, 0);
-    }
 
     std::vector<char*> argv;
     for (auto const& argument : request.argv)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    plan.argv = argv.data();
 
+    auto pid = start_process(plan);
+    if (!pid)
+        return pid.error();
     Spawned spawned;
-    int error = ::posix_spawn(&spawned.pid, request.program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
-    if (error != 0)
-        return os_error(error);
+    spawned.pid = *pid;
     if (output)
         spawned.output = std::move(output->read);
     if (errors)
