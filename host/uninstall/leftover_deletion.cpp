@@ -91,7 +91,7 @@ CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter 
         // The lowercased test lets through a folder that differs from a root only in letter case,
         // and a link lying elsewhere whose target is below a root: check where the removal lands.
         auto location = locate(path);
-        if (!location || !lands_below_safe_root(location->text(), roots)) {
+        if (!location || !safe_root_below(location->text(), roots)) {
             refuse();
             continue;
         }

@@ -45,22 +45,33 @@ bool is_strictly_below(std::string_view path, std::string_view root)
     return path.size() > root.size() + 1 && path.starts_with(root) && platform::is_path_separator(path[root.size()]);
 }
 
-bool is_below_safe_root(std::string_view folded, std::vector<SafeRoot> const& roots)
+namespace {
+
+// Below a root, and neither a root itself nor a folder holding one: a user's variables may put one
+// root below another.
+SafeRoot const* safe_root_of(std::string_view path, std::vector<SafeRoot> const& roots, std::string SafeRoot::*form)
 {
+    SafeRoot const* below = nullptr;
     for (auto const& root : roots) {
-        if (is_strictly_below(folded, root.folded))
-            return true;
+        std::string_view root_form = root.*form;
+        if (root_form == path || is_strictly_below(root_form, path))
+            return nullptr;
+        if (!below && is_strictly_below(path, root_form))
+            below = &root;
     }
-    return false;
+    return below;
 }
 
-bool lands_below_safe_root(std::string_view location, std::vector<SafeRoot> const& roots)
+}
+
+bool is_below_safe_root(std::string_view folded, std::vector<SafeRoot> const& roots)
 {
-    for (auto const& root : roots) {
-        if (is_strictly_below(location, root.exact))
-            return true;
-    }
-    return false;
+    return safe_root_of(folded, roots, &SafeRoot::folded) != nullptr;
+}
+
+SafeRoot const* safe_root_below(std::string_view location, std::vector<SafeRoot> const& roots)
+{
+    return safe_root_of(location, roots, &SafeRoot::exact);
 }
 
 }

@@ -120,6 +120,53 @@ TEST(LeftoverDeletion, RefusesEveryPathThatIsNotBelowARoot)
     }
 }
 
+// A user's variables can put one root below another: a root is never deleted as a path below
+// another, nor is a folder that holds one.
+TEST(LeftoverDeletion, RefusesARootBelowAnotherAndWhatHoldsOne)
+{
+    struct Case {
+        char const* what;
+        std::string variable; // set to a folder below the scratch folder
+        std::string value;
+        std::string path; // below the scratch folder
+    };
+    Case const cases[] = {
+        { "the roaming root below the local one", "APPDATA", "local/Roaming", "local/Roaming" },
+        { "the same with a trailing separator", "APPDATA", "local/Roaming", "local/Roaming/" },
+        { "the same in other letters", "APPDATA", "local/Roaming", "local/ROAMING" },
+        { "a folder holding the roaming root", "APPDATA", "local/Mira/sub/Roaming", "local/Mira" },
+        { "a folder holding the documents root", "USERPROFILE", "roaming/Profile", "roaming/Profile" },
+        { "a link to a folder holding a root", "APPDATA", "local/Mira/sub/Roaming", "local/mira-link" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateProfile p;
+        tree(p.local() / "Mira");
+        fs::create_directories(p.scratch() / c.value / "Documents");
+        test_files::write_file(p.scratch() / c.value / "kept.txt", "");
+        fs::create_directory_symlink(p.local() / "Mira", p.local() / "mira-link");
+        p.set(c.variable, p.scratch() / c.value);
+        std::string path = p.scratch() / c.path;
+
+        auto outcome = run({ path });
+        std::string message = "Path is not in a safe directory: " + path;
+        EXPECT_FALSE(outcome.result.success);
+        EXPECT_EQ(outcome.result.error, message);
+        EXPECT_EQ(outcome.log, std::vector<std::string> { "WARNING|delete_leftovers|" + message });
+        EXPECT_TRUE(is_there(p.scratch() / c.value / "kept.txt"));
+    }
+    // Below the inner root, and beside it below the outer one, deletion goes on as before.
+    PrivateProfile p;
+    p.set("APPDATA", p.local() / "Roaming");
+    tree(p.local() / "Roaming/Mira");
+    tree(p.local() / "Mira");
+    auto outcome = run({ p.local() / "Roaming/Mira", p.local() / "Mira" });
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_FALSE(is_there(p.local() / "Roaming/Mira"));
+    EXPECT_FALSE(is_there(p.local() / "Mira"));
+    EXPECT_TRUE(is_there(p.local() / "Roaming"));
+}
+
 TEST(LeftoverDeletion, PathsThatNameNothingAreSkippedSilently)
 {
     PrivateProfile p;
