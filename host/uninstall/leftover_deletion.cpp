@@ -99,6 +99,10 @@ CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter 
         Result<void> removed = !folder ? Result<void>(folder.error())
             : kind == PathKind::Folder ? remove_tree(*folder, location->name)
                                        : folder->remove_entry(location->name);
+        // What the system answers is not the last word: a success counts only when nothing is
+        // there any more.
+        if (removed && folder->entry_kind(location->name))
+            removed = Error { 0, "it is still there after its removal" };
         if (removed) {
             ++deleted;
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/path_text.h"
+#include "support/utf8.h"
 #include "text/unicode.h"
 #include "uninstall/leftover_name.h"
 #include "uninstall/leftover_roots.h"
@@ -13,10 +14,11 @@ using platform::OpenFolder;
 
 namespace {
 
-// A name that is not valid UTF-8 is read with U+FFFD in place of its bad bytes.
-std::string joined(std::string const& folder, std::string const& name)
+// A subfolder whose name survives the trip to text and back. Any other name, read as text, names
+// another folder or none: deleting the path offered would leave the folder where it is.
+bool is_named_folder(platform::FolderEntry const& entry)
 {
-    return join_path(folder, to_valid_utf8(name));
+    return entry.kind == EntryKind::Folder && is_valid_utf8(entry.name);
 }
 
 void add_publisher_subfolders(OpenFolder const& root, std::string const& root_path, std::string const& publisher_folder,
@@ -28,10 +30,10 @@ void add_publisher_subfolders(OpenFolder const& root, std::string const& root_pa
     auto entries = folder->list();
     if (!entries)
         return;
-    std::string publisher_path = joined(root_path, publisher_folder);
+    std::string publisher_path = join_path(root_path, publisher_folder);
     for (auto const& entry : *entries) {
-        if (entry.kind == EntryKind::Folder && matches_leftover_name(to_lower(to_valid_utf8(entry.name)), app_name))
-            found.push_back(joined(publisher_path, entry.name));
+        if (is_named_folder(entry) && matches_leftover_name(to_lower(entry.name), app_name))
+            found.push_back(join_path(publisher_path, entry.name));
     }
 }
 
@@ -53,11 +55,11 @@ std::vector<std::string> find_leftover_folders(std::string const& app_name, std:
         if (!entries)
             continue;
         for (auto const& entry : *entries) {
-            if (entry.kind != EntryKind::Folder)
+            if (!is_named_folder(entry))
                 continue;
-            std::string name = to_lower(to_valid_utf8(entry.name));
+            std::string name = to_lower(entry.name);
             if (matches_leftover_name(name, app_target))
-                found.push_back(joined(root_path, entry.name));
+                found.push_back(join_path(root_path, entry.name));
             else if (publisher_target && matches_leftover_name(name, *publisher_target))
                 add_publisher_subfolders(*root, root_path, entry.name, app_target, found);
         }

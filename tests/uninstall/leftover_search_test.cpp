@@ -100,9 +100,13 @@ TEST(LeftoverSearch, Roots)
     }
 }
 
-TEST(LeftoverSearch, NameThatIsNotUtf8IsReadWithReplacementCharacters)
+// Such a name, read as text, names another folder or none: deleting the path offered would leave
+// the folder where it is.
+TEST(LeftoverSearch, NameThatIsNotUtf8IsNotOffered)
 {
     PrivateProfile p;
-    fs::create_directories(p.local() / "Mira\xff");
-    EXPECT_EQ(find_leftover_folders("Mira", std::nullopt), std::vector<std::string> { (p.local() / "Mira\xef\xbf\xbd").string() });
+    folders({ p.local() / "Mira\xff", p.local() / "Mira", p.roaming() / "Acme\xff/Mira", p.roaming() / "Acme/Mira\xff",
+        p.roaming() / "Acme/Mira" });
+    EXPECT_EQ(sorted(find_leftover_folders("Mira", "Acme")),
+        sorted({ (p.local() / "Mira").string(), (p.roaming() / "Acme/Mira").string() }));
 }
