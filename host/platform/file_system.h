@@ -76,12 +76,17 @@ struct FolderEntry {
     std::uint64_t size = 0; // files only, as the listing reports it
 };
 
-// Tells whether two open folders are the same folder, wherever each was reached from.
+// Tells whether two open folders are the same folder reached through the same mount.
 struct FolderIdentity {
     std::uint64_t volume = 0;
     std::uint64_t node = 0;
+    // Where the system can mount one folder of a volume at another place (a bind mount), the mount
+    // the folder is reached through; 0 where it cannot.
+    std::uint64_t mount = 0;
 
     bool operator==(FolderIdentity const&) const = default;
+
+    bool same_mount(FolderIdentity const& other) const { return volume == other.volume && mount == other.mount; }
 };
 
 // An open folder: its entries and its subfolders are reached relative to it, links never followed.

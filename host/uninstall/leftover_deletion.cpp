@@ -57,6 +57,16 @@ Result<Location> locate(std::string const& path)
     return location;
 }
 
+// Whether the folder lies on the mount of its root: one mounted in between, even a folder of the
+// same file system mounted there, would take the removal out of the root.
+bool on_mount_of(OpenFolder const& folder, std::string const& root)
+{
+    auto root_folder = OpenFolder::open_resolved(root);
+    auto root_identity = root_folder ? root_folder->identity() : Result<platform::FolderIdentity>(root_folder.error());
+    auto identity = folder.identity();
+    return root_identity && identity && identity->same_mount(*root_identity);
+}
+
 std::string joined(std::vector<std::string> const& messages)
 {
     std::string out;
@@ -91,11 +101,16 @@ CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter 
         // The lowercased test lets through a folder that differs from a root only in letter case,
         // and a link lying elsewhere whose target is below a root: check where the removal lands.
         auto location = locate(path);
-        if (!location || !safe_root_below(location->text(), roots)) {
+        SafeRoot const* root = location ? safe_root_below(location->text(), roots) : nullptr;
+        if (!root) {
             refuse();
             continue;
         }
         auto folder = OpenFolder::open_resolved(location->folder);
+        if (folder && !on_mount_of(*folder, root->exact)) {
+            refuse();
+            continue;
+        }
         Result<void> removed = !folder ? Result<void>(folder.error())
             : kind == PathKind::Folder ? remove_tree(*folder, location->name)
                                        : folder->remove_entry(location->name);

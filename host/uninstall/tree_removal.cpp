@@ -21,10 +21,10 @@ public:
 
     Result<void> run(std::string const& name)
     {
-        auto volume = m_parent.identity();
-        if (!volume)
-            return volume.error();
-        m_volume = volume->volume;
+        auto top = m_parent.identity();
+        if (!top)
+            return top.error();
+        m_top = *top;
         auto folder = m_parent.open_subfolder(name);
         if (!folder)
             not_opened(m_parent, name, folder.error());
@@ -47,8 +47,9 @@ public:
             note(identity.error());
             return false;
         }
-        if (identity->volume != m_volume) {
-            // A file system mounted here: its root cannot be removed, and nothing in it is ours.
+        if (!identity->same_mount(m_top)) {
+            // Something mounted here, another file system or a folder of this one: its root cannot
+            // be removed, and nothing in it is ours.
             note(above.remove_empty_subfolder(name));
             return false;
         }
@@ -92,7 +93,7 @@ private:
     }
 
     OpenFolder const& m_parent;
-    std::uint64_t m_volume = 0;
+    platform::FolderIdentity m_top;
     bool m_lost = false;
     std::optional<Error> m_first_error;
 };

@@ -1,6 +1,7 @@
 #include "uninstall/leftover_deletion.h"
 
 #include "private_profile.h"
+#include "support/mount_namespace.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,59 @@ TEST(LeftoverDeletion, RefusesARootBelowAnotherAndWhatHoldsOne)
     EXPECT_FALSE(is_there(p.local() / "Roaming/Mira"));
     EXPECT_FALSE(is_there(p.local() / "Mira"));
     EXPECT_TRUE(is_there(p.local() / "Roaming"));
+}
+
+// What is mounted in a leftover tree shows what lies elsewhere, even when it is a folder of the same
+// file system: it is never entered, and it stays.
+TEST(LeftoverDeletion, NeverEntersWhatIsMountedInTheTree)
+{
+    struct Case {
+        char const* what;
+        std::string path; // below the local root
+        std::string source; // below the outside folder, mounted at `target`
+        std::string target; // below the local root
+        std::string error; // "{}" is the path
+        std::string gone = {}; // below the local root: removed all the same
+    };
+    std::string const busy = "Failed to delete directory {}: Device or resource busy (os error 16)";
+    Case const cases[] = {
+        { "a folder mounted inside the tree", "Mira", "keep", "Mira/sub/mnt", busy, "Mira/sub/deeper/c.txt" },
+        { "a file mounted inside the tree", "Mira", "keep/a.txt", "Mira/a.txt", busy, "Mira/sub/deeper/c.txt" },
+        { "a folder mounted at the leftover itself", "Mira", "keep", "Mira", busy },
+        { "a folder mounted on the way to the leftover", "Acme/Mira", "keep", "Acme", "Path is not in a safe directory: {}" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateProfile p;
+        tree(p.local() / "Mira");
+        fs::create_directories(p.local() / "Mira/sub/mnt");
+        fs::create_directories(p.local() / "Acme");
+        tree(p.outside() / "keep");
+        tree(p.outside() / "keep/Mira");
+        std::string path = p.local() / c.path;
+        fs::path result_file = p.scratch() / "result";
+
+        auto ran = test_files::run_in_mount_namespace([&] {
+            if (!test_files::bind_mount(p.outside() / c.source, p.local() / c.target))
+                return 3;
+            auto outcome = run({ path });
+            test_files::write_file(result_file, std::to_string(outcome.result.success) + " " + outcome.result.error.value_or("(none)"));
+            return 0;
+        });
+        if (ran.skipped)
+            GTEST_SKIP() << *ran.skipped;
+        ASSERT_EQ(ran.status, 0);
+
+        std::string error = c.error;
+        error.replace(error.find("{}"), 2, path);
+        EXPECT_EQ(test_files::read_file(result_file), "0 " + error);
+        for (auto const& kept : { "a.txt", "sub/b.txt", "sub/deeper/c.txt", "Mira/a.txt", "Mira/sub/deeper/c.txt" })
+            EXPECT_TRUE(is_there(p.outside() / "keep" / kept)) << kept;
+        EXPECT_TRUE(is_there(p.local() / c.target));
+        if (!c.gone.empty()) {
+            EXPECT_FALSE(is_there(p.local() / c.gone));
+        }
+    }
 }
 
 TEST(LeftoverDeletion, PathsThatNameNothingAreSkippedSilently)

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -269,10 +270,14 @@ Result<OpenFolder> OpenFolder::open_parent() const
 
 Result<FolderIdentity> OpenFolder::identity() const
 {
-    struct stat info { };
-    if (::fstat(m_fd.get(), &info) != 0)
+    // The device alone does not tell a bind mount of the same file system apart; the mount does.
+    struct statx info { };
+    if (::statx(m_fd.get(), "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &info) != 0)
         return os_error(errno);
-    return FolderIdentity { static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) };
+    if (!(info.stx_mask & STATX_MNT_ID))
+        return Error { 0, "the system does not tell which mount a folder is on" };
+    return FolderIdentity { static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)), info.stx_ino,
+        info.stx_mnt_id };
 }
 
 Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
