@@ -89,6 +89,11 @@ struct FolderIdentity {
     bool same_mount(FolderIdentity const& other) const { return volume == other.volume && mount == other.mount; }
 };
 
+// A folder's permissions as allow_entry_removal found them, to be put back.
+struct FolderPermissions {
+    std::uint32_t bits = 0;
+};
+
 // An open folder: its entries and its subfolders are reached relative to it, links never followed.
 class OpenFolder {
 public:
@@ -100,6 +105,9 @@ public:
     static Result<OpenFolder> open_resolved(std::string const& resolved_path);
 
     Result<std::vector<FolderEntry>> list() const;
+
+    // A folder that may be neither listed nor searched is opened as well: listing it then fails
+    // until allow_entry_removal lets it.
     Result<OpenFolder> open_subfolder(std::string const& name) const;
     Result<OpenFolder> open_parent() const;
     Result<FolderIdentity> identity() const;
@@ -112,8 +120,12 @@ public:
 
     Result<void> remove_empty_subfolder(std::string const& name) const;
 
-    // Lets this folder's entries be removed where the folder itself is read-only.
-    Result<void> allow_entry_removal() const;
+    // Lets this folder be listed and its entries be removed where its own permissions do not,
+    // when the user may change them. The permissions it had, when they were changed.
+    Result<std::optional<FolderPermissions>> allow_entry_removal() const;
+
+    // Puts back what allow_entry_removal changed.
+    Result<void> restore_permissions(FolderPermissions permissions) const;
 
 private:
     explicit OpenFolder(NativeHandle handle) : m_fd(handle) { }

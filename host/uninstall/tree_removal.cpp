@@ -3,6 +3,7 @@
 #include "platform/folder_walk.h"
 
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 
@@ -53,8 +54,11 @@ public:
             note(above.remove_empty_subfolder(name));
             return false;
         }
-        // A read-only folder keeps its entries; if this fails, removing them reports why.
-        (void)folder.allow_entry_removal();
+        // A folder its owner may not list or change keeps its entries; if this fails, removing
+        // them reports why.
+        auto widened = folder.allow_entry_removal();
+        if (widened && *widened)
+            m_widened.push_back({ *identity, **widened });
         return true;
     }
 
@@ -71,7 +75,14 @@ public:
     void unlisted(Error const& error) override { note(error); }
 
     // The folder is as empty as it gets.
-    void left(OpenFolder const& above, std::string const& name) override { note(above.remove_empty_subfolder(name)); }
+    void left(OpenFolder const& above, std::string const& name) override
+    {
+        auto removed = above.remove_empty_subfolder(name);
+        if (!removed) {
+            note(removed);
+            restore(above, name);
+        }
+    }
 
     void lost(std::optional<Error> const& error) override
     {
@@ -80,6 +91,28 @@ public:
     }
 
 private:
+    struct Widened {
+        platform::FolderIdentity identity;
+        platform::FolderPermissions permissions;
+    };
+
+    // A folder that stays gets back the permissions it had, when they were widened.
+    void restore(OpenFolder const& above, std::string const& name)
+    {
+        if (m_widened.empty())
+            return;
+        auto folder = above.open_subfolder(name);
+        auto identity = folder ? folder->identity() : Result<platform::FolderIdentity>(folder.error());
+        if (!identity)
+            return;
+        for (auto const& widened : m_widened) {
+            if (widened.identity == *identity) {
+                note(folder->restore_permissions(widened.permissions));
+                return;
+            }
+        }
+    }
+
     void note(Error const& error)
     {
         if (!m_first_error)
@@ -94,6 +127,7 @@ private:
 
     OpenFolder const& m_parent;
     platform::FolderIdentity m_top;
+    std::vector<Widened> m_widened;
     bool m_lost = false;
     std::optional<Error> m_first_error;
 };

@@ -387,3 +387,93 @@ TEST(LeftoverDeletion, ReadOnlyEntriesAreRemovedAndWhatCannotBeStays)
     EXPECT_TRUE(is_there(p.local() / "Mixed/held/sub/b.txt"));
     EXPECT_TRUE(is_there(p.local() / "Locked/a.txt"));
 }
+
+namespace {
+
+// The scratch folder is the superuser's: let an unprivileged user make its own leftovers below the
+// local root.
+void open_local_root_to_everyone(PrivateProfile const& p)
+{
+    fs::permissions(p.scratch(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(p.local(), fs::perms::all);
+}
+
+fs::perms mode_of(fs::path const& path)
+{
+    return fs::symlink_status(path).permissions() & fs::perms::mask;
+}
+
+}
+
+// Folders of the user's own that the user may not list, search or change: the whole tree goes.
+TEST(LeftoverDeletion, OwnFoldersTheOwnerMayNotReadAreRemoved)
+{
+    PrivateProfile p;
+    open_local_root_to_everyone(p);
+    std::string result_file = p.scratch() / "result";
+    test_files::write_file(result_file, "");
+    fs::permissions(result_file, fs::perms::all);
+
+    int status = test_files::run_unprivileged([&] {
+        fs::perms const modes[] = { fs::perms::none, fs::perms::owner_exec, fs::perms::owner_write,
+            fs::perms::owner_write | fs::perms::owner_exec };
+        for (auto mode : modes) {
+            fs::path folder = p.local() / "Mira" / std::to_string(static_cast<int>(mode));
+            tree(folder);
+            fs::permissions(folder / "sub", mode);
+            fs::permissions(folder, mode);
+        }
+        // One inside another, and the leftover itself.
+        tree(p.local() / "Mira/chain/inner");
+        fs::permissions(p.local() / "Mira/chain/inner", fs::perms::none);
+        fs::permissions(p.local() / "Mira/chain", fs::perms::owner_write);
+        tree(p.local() / "Bare");
+        fs::permissions(p.local() / "Bare", fs::perms::none);
+
+        auto outcome = run({ p.local() / "Mira", p.local() / "Bare" });
+        test_files::write_file(result_file, std::to_string(outcome.result.success) + " " + outcome.result.error.value_or("(none)"));
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+
+    EXPECT_EQ(test_files::read_file(result_file), "1 (none)");
+    EXPECT_FALSE(is_there(p.local() / "Mira"));
+    EXPECT_FALSE(is_there(p.local() / "Bare"));
+}
+
+// A removal that fails all the same puts back the permissions it changed on the way.
+TEST(LeftoverDeletion, WidenedFoldersThatStayGetTheirPermissionsBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can put into a user's folder what the user cannot remove";
+    PrivateProfile p;
+    open_local_root_to_everyone(p);
+    uid_t const nobody = 65534;
+    tree(p.local() / "Mira/Locked/held");
+    tree(p.local() / "Mira/Open");
+    for (auto const& folder : { "Mira", "Mira/Locked", "Mira/Open", "Mira/Open/sub", "Mira/Open/sub/deeper", "Mira/Open/a.txt",
+             "Mira/Open/sub/b.txt", "Mira/Open/sub/deeper/c.txt" })
+        ASSERT_EQ(::chown((p.local() / folder).c_str(), nobody, nobody), 0) << folder;
+    fs::permissions(p.local() / "Mira/Open", fs::perms::none);
+    fs::permissions(p.local() / "Mira/Locked", fs::perms::owner_write | fs::perms::owner_exec);
+    fs::permissions(p.local() / "Mira", fs::perms::owner_read | fs::perms::owner_exec);
+    std::string result_file = p.scratch() / "result";
+    test_files::write_file(result_file, "");
+    fs::permissions(result_file, fs::perms::all);
+
+    int status = test_files::run_unprivileged([&] {
+        auto outcome = run({ p.local() / "Mira" });
+        test_files::write_file(result_file, std::to_string(outcome.result.success) + " " + outcome.result.error.value_or("(none)"));
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+
+    EXPECT_EQ(test_files::read_file(result_file),
+        "0 Failed to delete directory " + (p.local() / "Mira").string() + ": Permission denied (os error 13)");
+    EXPECT_FALSE(is_there(p.local() / "Mira/Open"));
+    EXPECT_TRUE(is_there(p.local() / "Mira/Locked/held/sub/deeper/c.txt"));
+    EXPECT_EQ(mode_of(p.local() / "Mira"), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(mode_of(p.local() / "Mira/Locked"), fs::perms::owner_write | fs::perms::owner_exec);
+    EXPECT_EQ(mode_of(p.local() / "Mira/Locked/held"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+            | fs::perms::others_read | fs::perms::others_exec);
+}

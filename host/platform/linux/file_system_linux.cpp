@@ -257,7 +257,9 @@ Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
 {
     if (holds_nul(name))
         return os_error(EINVAL);
-    int fd = ::openat(m_fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Opened for reaching what is in it only, which the folder's own permissions do not restrict:
+    // listing opens it anew for reading.
+    int fd = ::openat(m_fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return os_error(errno);
     return OpenFolder(fd);
@@ -313,15 +315,38 @@ Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
     return {};
 }
 
-Result<void> OpenFolder::allow_entry_removal() const
+namespace {
+
+// A folder opened for reaching its entries only takes no fchmod; the link /proc keeps for the
+// descriptor names that same folder, whatever has become of its path.
+int change_mode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    if (errno != EBADF)
+        return -1;
+    return ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode);
+}
+
+}
+
+Result<std::optional<FolderPermissions>> OpenFolder::allow_entry_removal() const
 {
     struct stat info { };
     if (::fstat(m_fd.get(), &info) != 0)
         return os_error(errno);
     mode_t needed = S_IRUSR | S_IWUSR | S_IXUSR;
     if ((info.st_mode & needed) == needed)
-        return {};
-    if (::fchmod(m_fd.get(), (info.st_mode & 07777) | needed) != 0)
+        return std::optional<FolderPermissions> {};
+    mode_t had = info.st_mode & 07777;
+    if (change_mode(m_fd.get(), had | needed) != 0)
+        return os_error(errno);
+    return std::optional(FolderPermissions { had });
+}
+
+Result<void> OpenFolder::restore_permissions(FolderPermissions permissions) const
+{
+    if (change_mode(m_fd.get(), static_cast<mode_t>(permissions.bits)) != 0)
         return os_error(errno);
     return {};
 }

@@ -385,9 +385,15 @@ Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
     return {};
 }
 
-Result<void> OpenFolder::allow_entry_removal() const
+Result<std::optional<FolderPermissions>> OpenFolder::allow_entry_removal() const
 {
-    // A folder's read-only attribute does not keep its entries here.
+    // A folder's read-only attribute does not keep its entries here, so nothing is changed.
+    return std::optional<FolderPermissions> {};
+}
+
+Result<void> OpenFolder::restore_permissions(FolderPermissions) const
+{
+    // allow_entry_removal changes nothing here.
     return {};
 }
 
