@@ -353,6 +353,8 @@ TEST(LeftoverDeletion, AnswerRules)
 // Permissions do not bind the superuser: these run as an unprivileged user when the tests run as root.
 TEST(LeftoverDeletion, ReadOnlyEntriesAreRemovedAndWhatCannotBeStays)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make what an unprivileged user cannot remove";
     PrivateProfile p;
     fs::permissions(p.scratch(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(p.local(), fs::perms::all);
