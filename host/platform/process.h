@@ -103,4 +103,9 @@ struct RunningProcess {
 // A snapshot of the running processes that have an image name; one that has ended has none.
 Result<std::vector<RunningProcess>> running_processes();
 
+// The whole path of the executable a running process runs, in the form `resolve_path` gives: the
+// system names a program started through a link after the link's target. Fails once the process
+// has ended, and where the system does not tell.
+Result<std::string> executable_of(ProcessId id);
+
 }

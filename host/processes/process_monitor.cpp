@@ -1,6 +1,5 @@
 #include "processes/process_monitor.h"
 
-#include "platform/path_text.h"
 #include "processes/image_name.h"
 #include "usage/utc_time.h"
 
@@ -13,10 +12,10 @@ constexpr std::uint64_t credit_per_check_secs = 5;
 // One launch's monitor; each wait holds it, so it lives as long as it has a next step.
 class ProcessMonitor : public std::enable_shared_from_this<ProcessMonitor> {
 public:
-    ProcessMonitor(MonitorContext context, std::string app_key, std::string image_name)
+    ProcessMonitor(MonitorContext context, std::string app_key, ProcessImage image)
         : m_context(std::move(context))
         , m_app_key(std::move(app_key))
-        , m_image_name(std::move(image_name))
+        , m_image(std::move(image))
     {
     }
 
@@ -38,7 +37,7 @@ private:
 
     void check()
     {
-        if (!is_process_running(m_image_name)) {
+        if (!is_process_running(m_image)) {
             if (m_context.app)
                 m_context.app->emit("app-stopped", Json(m_app_key));
             return;
@@ -59,17 +58,17 @@ private:
 
     MonitorContext m_context;
     std::string m_app_key;
-    std::string m_image_name;
+    ProcessImage m_image;
 };
 
 }
 
 void start_process_monitor(MonitorContext const& context, std::string app_key, std::string const& executable)
 {
-    auto image_name = file_name_of(executable);
-    if (image_name.empty())
+    auto image = process_image_of(executable);
+    if (!image)
         return;
-    auto monitor = std::make_shared<ProcessMonitor>(context, std::move(app_key), std::string(image_name));
+    auto monitor = std::make_shared<ProcessMonitor>(context, std::move(app_key), std::move(*image));
     context.runtime->spawn([monitor] { monitor->count_launch(); });
 }
 

@@ -26,8 +26,8 @@ struct MonitorContext {
 };
 
 // Starts the monitor of one launch as a task and returns at once. The task counts the launch,
-// credits 5 seconds of play time per check that finds a process of the executable's file name,
-// saves the store after each change, and sends "app-stopped" with the App key to every page once
+// credits 5 seconds of play time per check that finds a process of the executable's file name
+// (or of the executable a link leads to), saves the store after each change, and sends "app-stopped" with the App key to every page once
 // none runs. Nothing cancels it; when the runtime ends first, it is dropped unfinished.
 void start_process_monitor(MonitorContext const& context, std::string app_key, std::string const& executable);
 

@@ -59,7 +59,7 @@ bool is_app_running(LaunchArgs const& args, ActiveProcesses& table)
     });
     if (running)
         return true;
-    auto image = main_executable_name(args.install_location, args.display_icon, args.app_name);
+    auto image = main_executable_image(args.install_location, args.display_icon, args.app_name);
     return image && is_process_running(*image);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/file_system.h"
 #include "platform/process.h"
 #include "process_fixtures.h"
 #include "support/run_program.h"
@@ -184,6 +185,26 @@ TEST(RunningProcesses, ImageNamesAreTheExecutablesFileNames)
         ASSERT_TRUE(listed);
         EXPECT_EQ(listed->image_name, c.name);
     }
+}
+
+TEST(RunningProcesses, TheExecutableIsTheFileThatRunsReachedThroughAnyLink)
+{
+    FixtureArea area;
+    auto program = install_fixture(area / "apps" / "lib", Fixture::runs, "real-binary");
+    std::filesystem::create_symlink("lib/real-binary", area / "apps" / "Tool.exe");
+    auto child = start_detached((area / "apps" / "Tool.exe").string(), area.path().string(), JobBreakaway::Yes);
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(eventually([&] {
+        auto listed = find_running(child->id());
+        return listed && listed->image_name == "real-binary";
+    })) << "the system names it after the target";
+    auto executable = executable_of(child->id());
+    ASSERT_TRUE(executable) << executable.error().message;
+    EXPECT_EQ(*executable, resolve_path(program).value());
+
+    ::kill(static_cast<pid_t>(child->id()), SIGKILL);
+    ASSERT_TRUE(child->wait());
+    EXPECT_FALSE(executable_of(child->id())) << "an ended process runs nothing";
 }
 
 // Started by the test itself with its own first argument; reaped by the caller.

@@ -65,6 +65,22 @@ TEST(ProcessMonitor, EachCheckThatFindsTheImageCreditsFiveSecondsAndSaves)
     EXPECT_EQ(p.store().record("game"), record) << "the monitor has ended";
 }
 
+TEST(ProcessMonitor, AMainExecutableThatIsALinkIsWatchedByTheProgramItRuns)
+{
+    ProcessHost p;
+    auto real = "real-binary-" + std::to_string(::getpid());
+    p.install("Tool/lib", Fixture::runs, real);
+    auto folder = (p.area / "Tool").string();
+    std::filesystem::create_symlink("lib/" + real, p.area / "Tool" / exe_name("Tool"));
+    ASSERT_EQ(p.call("launch_app", app_args("tool", folder)), success());
+
+    ASSERT_TRUE(eventually([&] { return p.store().record("tool").total_playtime_secs >= 10; }));
+    EXPECT_FALSE(stopped(p, "tool"));
+    for (pid_t pid : processes_under(p.area.path()))
+        ::kill(pid, SIGKILL);
+    ASSERT_TRUE(eventually([&] { return stopped(p, "tool"); }));
+}
+
 TEST(ProcessMonitor, TwoLaunchesRunTwoMonitorsForTheKey)
 {
     ProcessHost p;

@@ -53,6 +53,29 @@ TEST(IsAppRunning, TheImageNameIsTheMainExecutablesNotTheLaunchedOnes)
     EXPECT_EQ(p.call("is_app_running", app_args("none", (p.area / "Nothing").string())), false) << "no main executable";
 }
 
+TEST(IsAppRunning, AMainExecutableThatIsALinkIsKnownByTheProgramItRuns)
+{
+    ProcessHost p;
+    // Named by the system after the link's target, which is no .exe and so never the main choice.
+    auto real = "real-binary-" + std::to_string(::getpid());
+    p.install("Tool/lib", Fixture::runs, real);
+    auto folder = (p.area / "Tool").string();
+    std::filesystem::create_symlink("lib/" + real, p.area / "Tool" / exe_name("Tool"));
+    // Another program under the target's name is not the application.
+    pid_t namesake = start_outside(install_fixture(p.area / "Other", Fixture::runs, real));
+    ASSERT_TRUE(running_under(p.area.path(), 1));
+    EXPECT_EQ(p.call("is_app_running", app_args("tool", folder)), false);
+
+    pid_t outside = start_outside(folder + "/" + exe_name("Tool"));
+    ASSERT_TRUE(running_under(p.area.path(), 2));
+    EXPECT_EQ(p.call("is_app_running", app_args("tool", folder)), true);
+    ::kill(outside, SIGKILL);
+    ::waitpid(outside, nullptr, 0);
+    EXPECT_EQ(p.call("is_app_running", app_args("tool", folder)), false);
+    ::kill(namesake, SIGKILL);
+    ::waitpid(namesake, nullptr, 0);
+}
+
 TEST(QuitApp, ATrackedAppIsAskedByProcessIdAndItsEntryGoes)
 {
     ProcessHost p;

@@ -1,5 +1,6 @@
 // Starting programs, asking after them and ending them through the Win32 layer. Wine's taskkill
 // knows no /T: its error answer is what a caller gets then.
+#include "platform/file_system.h"
 #include "platform/process.h"
 
 #include "support/scratch_folder.h"
@@ -39,7 +40,8 @@ TEST(WindowsProcesses, DetachedStartRunsInItsFolderUntilEnded)
     for (auto breakaway : { JobBreakaway::Yes, JobBreakaway::No }) {
         SCOPED_TRACE(breakaway == JobBreakaway::Yes ? "breakaway" : "no breakaway");
         std::filesystem::remove(dir / "started.txt");
-        auto child = start_detached(sleeper_in(dir), dir.path().string(), breakaway);
+        auto sleeper_path = sleeper_in(dir);
+        auto child = start_detached(sleeper_path, dir.path().string(), breakaway);
         ASSERT_TRUE(child) << child.error().error.message;
         EXPECT_TRUE(wait_for_file(dir / "started.txt"));
         EXPECT_TRUE(child->is_running());
@@ -49,6 +51,9 @@ TEST(WindowsProcesses, DetachedStartRunsInItsFolderUntilEnded)
         auto listed = std::find_if(processes->begin(), processes->end(), [&](auto const& p) { return p.id == child->id(); });
         ASSERT_NE(listed, processes->end());
         EXPECT_EQ(listed->image_name, "Sleeper.exe");
+        auto executable = executable_of(child->id());
+        ASSERT_TRUE(executable) << executable.error().message;
+        EXPECT_EQ(*executable, resolve_path(sleeper_path).value());
 
         auto killed = run_taskkill({ "/F", "/PID", std::to_string(child->id()) });
         ASSERT_TRUE(killed) << killed.error().message;

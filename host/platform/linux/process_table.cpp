@@ -96,20 +96,33 @@ std::optional<ProcessStat> read_process_stat(pid_t pid)
     return stat;
 }
 
-std::string image_name_of(pid_t pid)
+namespace {
+
+// The path of the process's executable, read from its "exe" link; an errno when it cannot be read.
+Result<std::string> executable_path_of(pid_t pid)
 {
     auto exe = proc_path(pid, "exe");
     char target[PATH_MAX];
     ssize_t length = ::readlink(exe.c_str(), target, sizeof target);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof target) {
-        std::string_view path(target, static_cast<std::size_t>(length));
-        constexpr std::string_view deleted = " (deleted)";
-        // The mark of a deleted executable; a file that is really named so still has a link.
-        struct stat info { };
-        if (path.ends_with(deleted) && ::stat(exe.c_str(), &info) == 0 && info.st_nlink == 0)
-            path.remove_suffix(deleted.size());
-        return std::string(last_component(path));
-    }
+    if (length < 0)
+        return os_error(errno);
+    if (length == 0 || static_cast<std::size_t>(length) >= sizeof target)
+        return os_error(ENAMETOOLONG);
+    std::string path(target, static_cast<std::size_t>(length));
+    constexpr std::string_view deleted = " (deleted)";
+    // The mark of a deleted executable; a file that is really named so still has a link.
+    struct stat info { };
+    if (path.ends_with(deleted) && ::stat(exe.c_str(), &info) == 0 && info.st_nlink == 0)
+        path.resize(path.size() - deleted.size());
+    return path;
+}
+
+}
+
+std::string image_name_of(pid_t pid)
+{
+    if (auto executable = executable_path_of(pid))
+        return std::string(last_component(*executable));
     auto command_line = read_proc_file(proc_path(pid, "cmdline"), 64 * 1024, '\0');
     if (!command_line)
         return {};
@@ -155,6 +168,11 @@ Result<std::vector<RunningProcess>> running_processes()
     }
     ::closedir(dir);
     return processes;
+}
+
+Result<std::string> executable_of(ProcessId id)
+{
+    return executable_path_of(static_cast<pid_t>(id));
 }
 
 }
