@@ -61,6 +61,37 @@ TEST(LaunchApp, AnExistingExePathIsStartedAndAnUnusableOneFallsBackSilently)
     }
 }
 
+TEST(LaunchApp, ARelativeExePathIsTakenFromTheHostsFolder)
+{
+    struct Case {
+        std::string exe_path; // from the area, the host's folder
+        std::string working_folder; // the started program's, below the area
+    };
+    Case const cases[] = {
+        { "Game/sub/" + exe_name("Tool"), "Game/sub" },
+        { "./Game/" + exe_name("Tool"), "Game" },
+        { exe_name("Tool"), "" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.exe_path);
+        ProcessHost p;
+        auto folder = p.install("Game", Fixture::runs, exe_name("Game"));
+        install_fixture(p.area.path() / std::filesystem::path(c.exe_path).parent_path(), Fixture::runs, exe_name("Tool"));
+        auto args = app_args("game", folder);
+        args["exePath"] = c.exe_path;
+        auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(p.area.path());
+        auto answer = p.call("launch_app", args);
+        std::filesystem::current_path(previous);
+
+        EXPECT_EQ(answer, success());
+        ASSERT_TRUE(eventually([&] { return running_executables(p.area) == std::vector<std::string> { exe_name("Tool") }; }));
+        auto started = processes_under(p.area.path()).at(0);
+        auto expected = c.working_folder.empty() ? p.area.path() : p.area / c.working_folder;
+        EXPECT_EQ(link_target("/proc/" + std::to_string(started) + "/cwd"), expected.string());
+    }
+}
+
 TEST(LaunchApp, NoExecutableIsReportedAndLogged)
 {
     ProcessHost p;

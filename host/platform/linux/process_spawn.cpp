@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <signal.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -174,9 +175,19 @@ Result<Spawned> spawn(SpawnRequest const& request)
     }
     if (names_nothing(request.program))
         return program_not_found();
+    // The child enters its working folder before it starts the program, so a relative path is
+    // made whole from this process's folder first.
+    auto program = request.program;
+    if (request.working_folder && !program.starts_with('/')) {
+        std::error_code error;
+        auto here = std::filesystem::current_path(error);
+        if (error)
+            return os_error(error.value());
+        program = (here / program).string();
+    }
 
     ChildPlan plan;
-    plan.program = request.program.c_str();
+    plan.program = program.c_str();
     plan.working_folder = request.working_folder ? request.working_folder->c_str() : nullptr;
     plan.new_session = request.session == Session::New;
     plan.open_files = given_open_file_limit();
@@ -203,6 +214,9 @@ Result<Spawned> spawn(SpawnRequest const& request)
     std::vector<char*> argv;
     for (auto const& argument : request.argv)
         argv.push_back(const_cast<char*>(argument.c_str()));
+    // A program that finds itself by its first argument finds it from its own folder too.
+    if (!argv.empty() && request.argv.front() == request.program)
+        argv.front() = program.data();
     argv.push_back(nullptr);
     plan.argv = argv.data();
 

@@ -22,7 +22,7 @@ enum class Session {
 };
 
 struct SpawnRequest {
-    std::string program; // a path; no search
+    std::string program; // a path, relative ones from this process's folder; no search
     std::vector<std::string> argv;
     std::optional<std::string> working_folder;
     Stream input = Stream::Inherited;
