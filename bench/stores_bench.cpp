@@ -1,10 +1,13 @@
 // Registry hive files, the usage store and log lines: the costs that the scan, the monitor's saves
 // and the error paths pay.
+#include "commands/dispatcher.h"
+#include "commands/host_state.h"
 #include "log/app_log.h"
 #include "platform/linux/registry_store.h"
 #include "platform/linux/reg_file.h"
 #include "platform/registry_value.h"
 #include "usage/analytics_manager.h"
+#include "usage/usage_commands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,32 +85,73 @@ void StoreWarmScan(benchmark::State& state)
 }
 BENCHMARK(StoreWarmScan)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A store as long use leaves it; the sizes 10,000 and 50,000 in one run show whether the costs
+// grow in step with the records.
+AnalyticsMap usage_records(std::int64_t count)
+{
+    AnalyticsMap records;
+    for (std::int64_t i = 0; i < count; ++i)
+        records["App " + std::to_string(i)] = { 12, UtcTime::now(), 3600 };
+    return records;
+}
+
 void UsageSave(benchmark::State& state)
 {
     auto folder = scratch_folder();
-    AnalyticsManager store(folder / "analytics.json");
-    for (int i = 0; i < state.range(0); ++i)
-        store.update("App " + std::to_string(i), [](AppAnalytics& record) {
-            record.launch_count = 12;
-            record.last_launched = UtcTime::now();
-            record.total_playtime_secs = 3600;
-        });
+    AnalyticsManager store(folder / "analytics.json", usage_records(state.range(0)));
+    // The first save grows the heap and makes the file; the figure is what each later one costs.
+    save_analytics(store);
     for (auto _ : state)
         save_analytics(store);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(UsageSave)->Arg(20)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UsageSave)->Arg(20)->Arg(500)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void UsageLoad(benchmark::State& state)
 {
-    AnalyticsMap records;
-    for (int i = 0; i < state.range(0); ++i)
-        records["App " + std::to_string(i)] = { 12, UtcTime::now(), 3600 };
-    auto text = format_analytics_file(records);
+    auto text = format_analytics_file(usage_records(state.range(0)));
+    benchmark::DoNotOptimize(parse_analytics_file(text));
     for (auto _ : state)
         benchmark::DoNotOptimize(parse_analytics_file(text));
 }
-BENCHMARK(UsageLoad)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UsageLoad)->Arg(500)->Arg(5000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The answer's text as the bridge sends it.
+class TextResponder final : public Responder {
+public:
+    void resolve(CommandAnswer answer) override { text = std::move(answer).text(); }
+    void reject(Json error) override { text = dump_compact(error); }
+    std::string text;
+};
+
+// A query as a page calls it, through the dispatcher, to the text of its answer.
+void UsageQuery(benchmark::State& state, char const* command, Json const& args)
+{
+    HostState host;
+    host.analytics_manager = std::make_shared<AnalyticsManager>("analytics.json", usage_records(state.range(0)));
+    CommandBodies bodies;
+    bind_usage_commands(bodies);
+    Dispatcher dispatcher(std::move(bodies), host);
+    auto ask = [&] {
+        auto responder = std::make_shared<TextResponder>();
+        dispatcher.dispatch_command({ command, args, "main", responder });
+        benchmark::DoNotOptimize(responder->text);
+    };
+    // As for saves, the first answer grows the heap.
+    ask();
+    for (auto _ : state)
+        ask();
+}
+BENCHMARK_CAPTURE(UsageQuery, get_all_app_analytics, "get_all_app_analytics", Json())
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UsageQuery, get_app_analytics, "get_app_analytics", Json { { "appKey", "App 7" } })
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+
+
 
 void LogLine(benchmark::State& state)
 {

@@ -76,17 +76,80 @@ Json to_json(AppAnalytics const& record)
     return object;
 }
 
-Json to_json(AnalyticsMap const& records)
+namespace {
+
+// Where the file's blanks and line breaks go; the answers have none.
+struct Layout {
+    std::string_view before_key;
+    std::string_view after_name;
+    std::string_view before_member;
+    std::string_view record_end;
+    std::string_view map_end;
+};
+
+constexpr Layout file_layout { "\n  ", ": ", "\n    ", "\n  }", "\n}" };
+constexpr Layout answer_layout { "", ":", "", "}", "}" };
+
+void append_member(std::string& out, Layout const& layout, std::string_view name, std::string_view value)
 {
-    Json object = Json::object();
-    for (auto const& [key, record] : records)
-        object[key] = to_json(record);
-    return object;
+    out += layout.before_member;
+    out += '"';
+    out += name;
+    out += '"';
+    out += layout.after_name;
+    out += value;
+}
+
+// The records written straight as text, handed on in pieces of about 64 KiB: a JSON object built
+// first costs a search through its members for every name put in, and its many small parts cost
+// more than the text itself.
+void write_records(AnalyticsMap const& records, Layout const& layout, JsonPieces const& put)
+{
+    if (records.empty()) {
+        put("{}");
+        return;
+    }
+    constexpr std::size_t piece_size = 64 * 1024;
+    std::string out;
+    out.reserve(piece_size + 1024);
+    out += '{';
+    bool first = true;
+    for (auto const& [key, record] : records) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += layout.before_key;
+        // The App key escaped as JSON escapes it, U+FFFD where it is not UTF-8.
+        out += dump_compact(Json(key));
+        out += layout.after_name;
+        out += '{';
+        append_member(out, layout, "launch_count", std::to_string(record.launch_count));
+        out += ',';
+        append_member(out, layout, "last_launched", record.last_launched ? '"' + format_utc_time(*record.last_launched) + '"' : "null");
+        out += ',';
+        append_member(out, layout, "total_playtime_secs", std::to_string(record.total_playtime_secs));
+        out += layout.record_end;
+        if (out.size() >= piece_size) {
+            put(out);
+            out.clear();
+        }
+    }
+    out += layout.map_end;
+    put(out);
+}
+
+}
+
+void write_analytics_answer(AnalyticsMap const& records, JsonPieces const& put)
+{
+    write_records(records, answer_layout, put);
 }
 
 std::string format_analytics_file(AnalyticsMap const& records)
 {
-    return to_json(records).dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    write_records(records, file_layout, [&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 namespace {

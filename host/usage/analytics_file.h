@@ -1,6 +1,7 @@
 #pragma once
 
 #include "usage/utc_time.h"
+#include "commands/command_request.h"
 #include "support/json.h"
 
 #include <cstdint>
@@ -24,7 +25,10 @@ using AnalyticsMap = std::unordered_map<std::string, AppAnalytics>;
 
 // {"launch_count","last_launched","total_playtime_secs"}, the time as its text or null.
 Json to_json(AppAnalytics const& record);
-Json to_json(AnalyticsMap const& records);
+
+// The records by App key as a compact JSON object, such records as values and "{}" when empty,
+// put into `put` in pieces, in order.
+void write_analytics_answer(AnalyticsMap const& records, JsonPieces const& put);
 
 // analytics.json: two blanks per level, "{}" when empty, no line break at the end.
 std::string format_analytics_file(AnalyticsMap const& records);

@@ -46,12 +46,39 @@ TEST(AnalyticsFile, TwoApplicationsAreSeparatedByAComma)
     EXPECT_TRUE(text == "{\n" + std::string(a) + ",\n" + b + "\n}" || text == "{\n" + std::string(b) + ",\n" + a + "\n}") << text;
 }
 
+std::string format_analytics_answer(AnalyticsMap const& records)
+{
+    std::string text;
+    write_analytics_answer(records, [&](std::string_view piece) { text += piece; });
+    return text;
+}
+
 TEST(AnalyticsFile, CompactAnswers)
 {
     EXPECT_EQ(dump_compact(to_json(AppAnalytics {})), R"({"launch_count":0,"last_launched":null,"total_playtime_secs":0})");
-    EXPECT_EQ(dump_compact(to_json(AnalyticsMap {})), "{}");
-    EXPECT_EQ(dump_compact(to_json(AnalyticsMap { { "k\"", { 1, at(2026, 1, 2, 3, 4, 5, 6'000'000), 0 } } })),
+    EXPECT_EQ(format_analytics_answer({}), "{}");
+    EXPECT_EQ(format_analytics_answer({ { "k\"", { 1, at(2026, 1, 2, 3, 4, 5, 6'000'000), 0 } } }),
         R"({"k\"":{"launch_count":1,"last_launched":"2026-01-02T03:04:05.006Z","total_playtime_secs":0}})");
+    auto two = format_analytics_answer({ { "A", { 1, std::nullopt, 5 } }, { "B\xff", { 2, std::nullopt, 10 } } });
+    auto a = R"("A":{"launch_count":1,"last_launched":null,"total_playtime_secs":5})";
+    auto b = "\"B\xef\xbf\xbd\"" R"(:{"launch_count":2,"last_launched":null,"total_playtime_secs":10})";
+    EXPECT_TRUE(two == "{" + std::string(a) + "," + b + "}" || two == "{" + std::string(b) + "," + a + "}") << two;
+
+    // A long answer comes in several pieces that make one object.
+    AnalyticsMap many;
+    for (std::uint32_t i = 0; i < 3000; ++i)
+        many["App " + std::to_string(i)] = { i, at(2026, 1, 2, 3, 4, 5, i), i * 5ull };
+    std::size_t pieces = 0;
+    std::string joined;
+    write_analytics_answer(many, [&](std::string_view piece) {
+        ++pieces;
+        joined += piece;
+    });
+    EXPECT_GT(pieces, 1u);
+    auto answer = Json::parse(joined);
+    ASSERT_EQ(answer.size(), many.size());
+    for (auto const& [key, record] : many)
+        EXPECT_EQ(answer.at(key), to_json(record)) << key;
 }
 
 TEST(AnalyticsFile, LoadingRules)
