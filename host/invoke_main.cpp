@@ -1,6 +1,7 @@
 // vantrel-invoke COMMAND [JSON-ARGS]: runs one command through the host's dispatcher and bodies,
 // without windows, and prints the answer. For tests and benchmarks.
 #include "platform/pipe_signal.h"
+#include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
 #include "processes/active_processes.h"
 #include "commands/async_runtime.h"
@@ -44,14 +45,15 @@ private:
 int main(int argc, char** argv)
 {
     platform::take_closed_standard_streams();
-    if (argc < 2 || argc > 3) {
+    auto arguments = platform::program_arguments(argc, argv);
+    if (arguments.size() < 2 || arguments.size() > 3) {
         std::cerr << "usage: vantrel-invoke COMMAND [JSON-ARGS]\n";
         return 2;
     }
-    std::string name = argv[1];
+    std::string name = arguments[1];
     Json args = nullptr;
-    if (argc == 3) {
-        std::string_view text = argv[2];
+    if (arguments.size() == 3) {
+        std::string_view text = arguments[2];
         auto reading = read_call_text(text, 0);
         if (reading.fault == CallFault::NotJson) {
             std::cerr << "vantrel-invoke: the arguments are not JSON\n";

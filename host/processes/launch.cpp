@@ -39,11 +39,14 @@ std::string working_folder_of(std::string const& executable)
         --end;
     if (end == 0)
         return ".";
-    // The separator after the parent stays only when it is the root itself.
+    // The separator after the parent stays only when it is the root itself: "/", or a drive's root
+    // ("C:\"), since "C:" alone names the current folder on that drive.
     auto parent_end = end - 1;
     while (parent_end > 0 && platform::is_path_separator(executable[parent_end - 1]))
         --parent_end;
-    return parent_end == 0 ? executable.substr(0, 1) : executable.substr(0, parent_end);
+    if (parent_end == 0 || executable[parent_end - 1] == ':')
+        return executable.substr(0, parent_end + 1);
+    return executable.substr(0, parent_end);
 }
 
 }

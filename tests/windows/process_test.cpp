@@ -2,6 +2,8 @@
 // knows no /T: its error answer is what a caller gets then.
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/windows/program_start.h"
+#include "processes/launch.h"
 
 #include "support/scratch_folder.h"
 
@@ -10,6 +12,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 using namespace vantrel;
 using namespace vantrel::platform;
@@ -30,6 +34,26 @@ bool wait_for_file(std::filesystem::path const& file)
     for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
         Sleep(25);
     return std::filesystem::exists(file);
+}
+
+// The test's current folder for one scope.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(std::filesystem::path const& folder) : m_before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(m_before); }
+
+private:
+    std::filesystem::path m_before;
+};
+
+std::wstring in_windows_folder(wchar_t const* name)
+{
+    wchar_t folder[MAX_PATH];
+    UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder, length) + L"\\" + name;
 }
 
 }
@@ -139,4 +163,68 @@ TEST(WindowsProcesses, ClosedStandardStreamsGetTheNullDevice)
     CloseHandle(started.hProcess);
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(test_files::read_file(file), "");
+}
+
+// The program search would run a program named like a tool from the host's folder or the current
+// folder before the system's own.
+TEST(WindowsProcesses, SystemToolsComeFromTheSystemFolders)
+{
+    ScratchFolder dir;
+    for (auto name : { "cmd.exe", "taskkill.exe", "explorer.exe" })
+        std::filesystem::copy_file(VANTREL_IMPOSTOR_FIXTURE, dir / name);
+    CurrentFolder here(dir.path());
+
+    auto exited = start_command_processor("exit 7", JobBreakaway::No);
+    ASSERT_TRUE(exited) << exited.error().error.message;
+    EXPECT_EQ(*exited->wait(), 7);
+
+    auto killed = run_taskkill({ "/PID", "4242" });
+    ASSERT_TRUE(killed) << killed.error().message;
+    EXPECT_NE(killed->exit_code, 86);
+    EXPECT_FALSE(killed->output.empty() && killed->errors.empty());
+
+    // The system's explorer would open a window that keeps Wine's desktop, and the test run's output
+    // with it, alive: its path is checked instead.
+    auto explorer = windows::system_tool(windows::SystemFolder::Windows, L"explorer.exe");
+    ASSERT_TRUE(explorer) << explorer.error().message;
+    EXPECT_EQ(*explorer, in_windows_folder(L"explorer.exe"));
+
+    EXPECT_FALSE(std::filesystem::exists(dir / "impostor-ran.txt"));
+}
+
+// "C:" alone is the current folder on drive C, wherever that is: a program at a drive's root must
+// start in the root itself. Wine cannot substitute a drive from inside; the test run's prefix gives
+// one whose root is a folder of the prefix.
+TEST(WindowsProcesses, AProgramAtADriveRootStartsInTheRoot)
+{
+    char const* drive_variable = std::getenv("VANTREL_TEST_DRIVE");
+    if (!drive_variable)
+        GTEST_SKIP() << "no VANTREL_TEST_DRIVE, a drive for tests to write at its root";
+    std::filesystem::path root = std::string(drive_variable) + "\\";
+    std::filesystem::copy_file(VANTREL_SLEEPER_FIXTURE, root / "Sleeper.exe", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directory(root / "current");
+    std::filesystem::remove(root / "started.txt");
+    {
+        CurrentFolder here(root / "current");
+        std::string folder;
+        ApplicationStarter starter;
+        starter.start = [&](std::string const& program, std::string const& working_folder, JobBreakaway breakaway) {
+            folder = working_folder;
+            return start_detached(program, working_folder, breakaway);
+        };
+        ActiveProcesses table;
+        LaunchArgs args { "root", root.string(), std::nullopt, "Root", (root / "Sleeper.exe").string() };
+        auto answer = launch_app(args, table, starter, [](std::string const&, std::string const&) {});
+        EXPECT_TRUE(answer.success) << answer.error.value_or("");
+        EXPECT_EQ(folder, root.string());
+        EXPECT_TRUE(wait_for_file(root / "started.txt"));
+        EXPECT_FALSE(std::filesystem::exists(root / "current" / "started.txt"));
+        table.inspect("root", [](ChildProcess const& child) {
+            (void)run_taskkill({ "/F", "/PID", std::to_string(child.id()) });
+            (void)child.wait();
+            return EntryVerdict::Remove;
+        });
+    }
+    for (auto name : { "Sleeper.exe", "started.txt", "current" })
+        std::filesystem::remove_all(root / name);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/os_error.h"
 #include "platform/windows/final_path.h"
+#include "platform/windows/reparse_point.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
@@ -46,26 +47,17 @@ HANDLE open_folder_handle(std::wstring const& path)
 // error, with the handle closed.
 std::optional<Error> refuse_unless_folder(HANDLE handle, bool refuse_links)
 {
-    BY_HANDLE_FILE_INFORMATION info {};
+    FILE_ATTRIBUTE_TAG_INFO info {};
     std::optional<Error> refused;
-    if (!GetFileInformationByHandle(handle, &info))
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
         refused = last_error();
-    else if (refuse_links && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    else if (refuse_links && windows::entry_kind_of(info.FileAttributes, info.ReparseTag) == EntryKind::Link)
         refused = os_error(ERROR_CANT_ACCESS_FILE);
-    else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    else if (!(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         refused = os_error(ERROR_DIRECTORY);
     if (refused)
         CloseHandle(handle);
     return refused;
-}
-
-EntryKind kind_of(DWORD attributes)
-{
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return EntryKind::Link;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return EntryKind::Folder;
-    return EntryKind::File;
 }
 
 }
@@ -220,7 +212,7 @@ Result<std::vector<FolderEntry>> OpenFolder::list() const
             auto const& entry = *reinterpret_cast<FILE_ID_BOTH_DIR_INFO const*>(record);
             std::wstring_view name(entry.FileName, entry.FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..") {
-                FolderEntry item { windows::narrow(name), kind_of(entry.FileAttributes) };
+                FolderEntry item { windows::narrow(name), windows::listed_entry_kind(entry) };
                 if (item.kind == EntryKind::File)
                     item.size = static_cast<std::uint64_t>(entry.EndOfFile.QuadPart);
                 entries.push_back(std::move(item));
@@ -331,9 +323,25 @@ namespace {
 struct EntryAttributes {
     std::wstring path;
     DWORD attributes;
+    EntryKind kind;
 };
 
-// The entry's full path and its attributes, as the system reports them for it (links not followed).
+// The reparse tag of the entry at the path itself, not followed; none when it cannot be read.
+std::optional<DWORD> reparse_tag(std::wstring const& path)
+{
+    HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    Descriptor owned(handle);
+    FILE_ATTRIBUTE_TAG_INFO info {};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
+        return std::nullopt;
+    return info.ReparseTag;
+}
+
+// The entry's full path, its attributes and its kind, as the system reports them for it (links not
+// followed).
 Result<EntryAttributes> entry_attributes(HANDLE folder, std::string const& name)
 {
     auto path = entry_path(folder, name);
@@ -342,7 +350,13 @@ Result<EntryAttributes> entry_attributes(HANDLE folder, std::string const& name)
     DWORD attributes = GetFileAttributesW(path->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return last_error();
-    return EntryAttributes { std::move(*path), attributes };
+    EntryKind kind = windows::entry_kind_of(attributes, 0);
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A reparse point whose tag cannot be read is taken for a link: it is never followed.
+        auto tag = reparse_tag(*path);
+        kind = tag ? windows::entry_kind_of(attributes, *tag) : EntryKind::Link;
+    }
+    return EntryAttributes { std::move(*path), attributes, kind };
 }
 
 }
@@ -352,7 +366,7 @@ Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
     auto entry = entry_attributes(m_fd.get(), name);
     if (!entry)
         return entry.error();
-    return kind_of(entry->attributes);
+    return entry->kind;
 }
 
 Result<void> OpenFolder::remove_entry(std::string const& name) const
@@ -366,7 +380,7 @@ Result<void> OpenFolder::remove_entry(std::string const& name) const
     if ((attributes & FILE_ATTRIBUTE_READONLY) && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
         return last_error();
     // A link to a folder (a junction too) is removed as a folder entry, its target left alone.
-    bool folder_link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    bool folder_link = entry->kind == EntryKind::Link && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!(folder_link ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str())))
         return last_error();
     return {};

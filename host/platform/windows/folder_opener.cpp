@@ -16,7 +16,7 @@ std::wstring windows::explorer_command_line(std::string const& folder)
 
 Result<void> open_folder_in_file_manager(std::string const& folder)
 {
-    auto explorer = windows::find_program(L"explorer");
+    auto explorer = windows::system_tool(windows::SystemFolder::Windows, L"explorer.exe");
     if (!explorer)
         return explorer.error();
     // No creation flags, the host's streams; nobody looks at its exit.

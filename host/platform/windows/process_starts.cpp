@@ -85,7 +85,7 @@ int start_elevated(std::string const& program, std::string const& working_folder
 
 Result<ChildProcess, StartError> start_command_processor(std::string const& command, JobBreakaway breakaway)
 {
-    auto cmd = windows::find_program(L"cmd");
+    auto cmd = windows::system_tool(windows::SystemFolder::System, L"cmd.exe");
     if (!cmd)
         return start_error(cmd.error());
     // The command text goes after /C as it is: the command processor parses it itself.
@@ -95,7 +95,7 @@ Result<ChildProcess, StartError> start_command_processor(std::string const& comm
 
 Result<ToolRun> run_taskkill(std::vector<std::string> const& arguments)
 {
-    auto program = windows::find_program(L"taskkill");
+    auto program = windows::system_tool(windows::SystemFolder::System, L"taskkill.exe");
     if (!program)
         return program.error();
     SECURITY_ATTRIBUTES inherit { sizeof inherit, nullptr, TRUE };
@@ -132,7 +132,7 @@ Result<ToolRun> run_taskkill(std::vector<std::string> const& arguments)
 
 Result<void> start_taskkill(std::vector<std::string> const& arguments)
 {
-    auto program = windows::find_program(L"taskkill");
+    auto program = windows::system_tool(windows::SystemFolder::System, L"taskkill.exe");
     if (!program)
         return program.error();
     auto started = windows::start_process(*program, taskkill_command_line(arguments), L"", 0, windows::host_streams());

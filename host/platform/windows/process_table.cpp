@@ -2,10 +2,7 @@
 #include "platform/file_system.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
-#include "platform/windows/wide_text.h"
-
-#include <windows.h>
-#include <tlhelp32.h>
+#include "platform/windows/process_entries.h"
 
 namespace vantrel::platform {
 
@@ -15,17 +12,8 @@ Result<std::vector<RunningProcess>> running_processes()
     if (!snapshot || snapshot == INVALID_HANDLE_VALUE)
         return os_error(static_cast<int>(GetLastError()));
     Descriptor owned(snapshot);
-    std::vector<RunningProcess> processes;
-    PROCESSENTRY32W entry {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        std::wstring_view name(entry.szExeFile, wcsnlen(entry.szExeFile, MAX_PATH));
-        processes.push_back({ entry.th32ProcessID, windows::narrow(name) });
-    }
-    DWORD error = GetLastError();
-    if (error != ERROR_NO_MORE_FILES)
-        return os_error(static_cast<int>(error));
-    return processes;
+    return windows::read_process_entries([&](PROCESSENTRY32W& entry) { return Process32FirstW(snapshot, &entry) != FALSE; },
+        [&](PROCESSENTRY32W& entry) { return Process32NextW(snapshot, &entry) != FALSE; });
 }
 
 Result<std::string> executable_of(ProcessId id)

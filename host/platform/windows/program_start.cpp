@@ -86,19 +86,26 @@ Result<std::shared_ptr<NativeProcess>> start_process(std::wstring const& program
     return std::make_shared<NativeProcess>(started.dwProcessId, Descriptor(started.hProcess));
 }
 
-Result<std::wstring> find_program(wchar_t const* name)
+Result<std::wstring> system_tool(SystemFolder folder, wchar_t const* file_name)
 {
+    auto folder_path = [folder](wchar_t* buffer, UINT size) {
+        return folder == SystemFolder::System ? GetSystemDirectoryW(buffer, size) : GetWindowsDirectoryW(buffer, size);
+    };
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        DWORD length = SearchPathW(nullptr, name, L".exe", static_cast<DWORD>(path.size()), path.data(), nullptr);
+        UINT length = folder_path(path.data(), static_cast<UINT>(path.size()));
         if (length == 0)
-            return program_not_found();
+            return os_error(static_cast<int>(GetLastError()));
         if (length < path.size()) {
             path.resize(length);
-            return path;
+            break;
         }
+        // Too small: the answer is the size it needs, its NUL included.
         path.resize(length);
     }
+    if (!path.ends_with(L'\\'))
+        path += L'\\';
+    return path + file_name;
 }
 
 }

@@ -26,9 +26,15 @@ Streams host_streams();
 // The null device, inheritable, for reading or for writing.
 Descriptor inheritable_null_device(unsigned long access);
 
-// The system's program search (the program's folder, the current folder, the system folders, PATH)
-// for NAME.exe; "program not found" when there is none.
-Result<std::wstring> find_program(wchar_t const* name);
+// The folders the system's own tools live in.
+enum class SystemFolder {
+    System,  // GetSystemDirectoryW: cmd.exe, taskkill.exe
+    Windows, // GetWindowsDirectoryW: explorer.exe
+};
+
+// The path of the tool `file_name` in that folder. Never the program search: it looks in the host's
+// folder and the current folder first, where a program of the same name would run in the tool's place.
+Result<std::wstring> system_tool(SystemFolder folder, wchar_t const* file_name);
 
 // Starts the program with this command line, these creation flags and exactly these streams: only
 // they are inherited, none of the host's other handles. A program path that names nothing is
