@@ -89,12 +89,12 @@ TEST(WindowsUnicodePaths, LeftoversBelowANonAsciiProfileAreFoundAndDeleted)
 {
     NonAsciiProfile user;
     auto app = path_from_utf8(app_name);
-    auto publisher = path_from_utf8("Caf\xC3\xA9 \xC3\x9Cbel");  // Café Übel
+    auto publisher = path_from_utf8("Caf\xC3\xA9 \xC3\x9C" "bel");  // Café Übel
     std::filesystem::create_directories(user.local / app / L"data");
     std::filesystem::create_directories(user.roaming / publisher / app);
     std::filesystem::create_directories(user.profile / L"Documents" / app);
 
-    auto found = find_leftover_folders(app_name, std::string("Caf\xC3\xA9 \xC3\x9Cbel"));
+    auto found = find_leftover_folders(app_name, std::string("Caf\xC3\xA9 \xC3\x9C" "bel"));
     std::vector<std::string> expected {
         path_to_utf8(user.local / app),
         path_to_utf8(user.roaming / publisher / app),
