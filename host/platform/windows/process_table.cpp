@@ -3,6 +3,7 @@
 #include "platform/os_error.h"
 #include "platform/process.h"
 #include "platform/windows/process_entries.h"
+#include "platform/windows/wide_text.h"
 
 namespace vantrel::platform {
 
