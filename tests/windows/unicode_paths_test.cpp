@@ -116,6 +116,19 @@ TEST(WindowsUnicodePaths, LeftoversBelowANonAsciiProfileAreFoundAndDeleted)
     EXPECT_TRUE(std::filesystem::is_directory(user.roaming / publisher));
 }
 
+// A folder whose name holds an unpaired surrogate cannot be named back in UTF-8: it is not offered.
+TEST(WindowsUnicodePaths, AFolderNameThatIsNotTextIsNotOffered)
+{
+    NonAsciiProfile user;
+    auto app = path_from_utf8(app_name);
+    std::filesystem::create_directories(user.local / app);
+    std::wstring broken = (user.local / (app.wstring() + L"\xD800")).wstring();
+    if (!CreateDirectoryW(broken.c_str(), nullptr))
+        GTEST_SKIP() << "this system makes no folder whose name holds an unpaired surrogate";
+
+    EXPECT_EQ(find_leftover_folders(app_name, std::nullopt), std::vector<std::string> { path_to_utf8(user.local / app) });
+}
+
 // Only the profile's own variables name the leftover roots: one that is missing, relative or not
 // valid UTF-16 names none, and never throws; the program's own files stay in the known folders.
 TEST(WindowsUnicodePaths, ProfileVariablesGiveRootsOnlyWhenTheyAreAbsolutePaths)

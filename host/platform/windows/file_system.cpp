@@ -212,7 +212,8 @@ Result<std::vector<FolderEntry>> OpenFolder::list() const
             auto const& entry = *reinterpret_cast<FILE_ID_BOTH_DIR_INFO const*>(record);
             std::wstring_view name(entry.FileName, entry.FileNameLength / sizeof(wchar_t));
             if (name != L"." && name != L"..") {
-                FolderEntry item { windows::narrow(name), windows::listed_entry_kind(entry) };
+                // A name with an unpaired surrogate keeps it, so the portable rooms can tell it is not text.
+                FolderEntry item { windows::narrow_keeping_surrogates(name), windows::listed_entry_kind(entry) };
                 if (item.kind == EntryKind::File)
                     item.size = static_cast<std::uint64_t>(entry.EndOfFile.QuadPart);
                 entries.push_back(std::move(item));
