@@ -15,6 +15,21 @@ std::string_view file_name_of(std::string_view path)
     return name == "." || name == ".." ? std::string_view {} : name;
 }
 
+std::string folder_of(std::string_view path)
+{
+    auto end = path.size();
+    while (end > 0 && !platform::is_path_separator(path[end - 1]))
+        --end;
+    if (end == 0)
+        return ".";
+    auto parent_end = end - 1;
+    while (parent_end > 0 && platform::is_path_separator(path[parent_end - 1]))
+        --parent_end;
+    if (parent_end == 0 || path[parent_end - 1] == ':')
+        ++parent_end;
+    return std::string(path.substr(0, parent_end));
+}
+
 std::string_view extension_of(std::string_view file_name)
 {
     auto dot = file_name.rfind('.');

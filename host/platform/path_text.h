@@ -18,6 +18,10 @@ std::string path_to_utf8(std::filesystem::path const& path);
 // The last component of a path by this system's separators; empty when the path ends in one.
 std::string_view file_name_of(std::string_view path);
 
+// The folder part of a path: "." when it has none; the separator after it stays only when it is the
+// root itself ("/", or a drive's root "C:\", since "C:" alone names the current folder on that drive).
+std::string folder_of(std::string_view path);
+
 // The part of a file name after its last '.'; none when the only '.' is the first character.
 std::string_view extension_of(std::string_view file_name);
 

@@ -4,6 +4,7 @@
 #include "log/app_log.h"
 #include "log/notify.h"
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 
 namespace vantrel {
 
@@ -32,23 +33,6 @@ std::optional<std::string> chosen_executable(LaunchArgs const& args)
     return find_main_executable(args.install_location, args.display_icon, args.app_name);
 }
 
-std::string working_folder_of(std::string const& executable)
-{
-    auto end = executable.size();
-    while (end > 0 && !platform::is_path_separator(executable[end - 1]))
-        --end;
-    if (end == 0)
-        return ".";
-    // The separator after the parent stays only when it is the root itself: "/", or a drive's root
-    // ("C:\"), since "C:" alone names the current folder on that drive.
-    auto parent_end = end - 1;
-    while (parent_end > 0 && platform::is_path_separator(executable[parent_end - 1]))
-        --parent_end;
-    if (parent_end == 0 || executable[parent_end - 1] == ':')
-        return executable.substr(0, parent_end + 1);
-    return executable.substr(0, parent_end);
-}
-
 }
 
 CommandResult launch_app(LaunchArgs const& args, ActiveProcesses& table, ApplicationStarter const& starter,
@@ -59,7 +43,7 @@ CommandResult launch_app(LaunchArgs const& args, ActiveProcesses& table, Applica
         std::string message = "Could not find application executable. Please try opening the folder directly.";
         return fail(args.app_name + ": " + message, "Launcher executable search failed for " + args.app_name + ": " + message, message);
     }
-    auto folder = working_folder_of(*executable);
+    auto folder = folder_of(*executable);
 
     auto started = starter.start(*executable, folder, platform::JobBreakaway::Yes);
     if (!started) {

@@ -29,13 +29,7 @@ Location split(std::string text)
     std::size_t cut = text.size();
     while (cut > 0 && !platform::is_path_separator(text[cut - 1]))
         --cut;
-    if (cut == 0)
-        return { ".", text };
-    // The separator stays when it is the whole folder part: "/" itself, or a drive's root ("C:\").
-    std::string folder = text.substr(0, cut - 1);
-    if (folder.empty() || folder.back() == ':')
-        folder = text.substr(0, cut);
-    return { folder, text.substr(cut) };
+    return { folder_of(text), text.substr(cut) };
 }
 
 Result<Location> locate(std::string const& path)
