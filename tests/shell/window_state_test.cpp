@@ -1,10 +1,13 @@
+#include "fake_shell_app.h"
 #include "shell/window_state.h"
 #include "support/scratch_folder.h"
+#include "support/time_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace vantrel;
 
@@ -76,6 +79,28 @@ TEST(WindowState, MalformedContentIsAnError)
         EXPECT_FALSE(parse_window_states(c.text));
     }
     EXPECT_TRUE(parse_window_states("{\"main\":" + good_entry + "}"));
+}
+
+// A pipe in place of the file must not hold up the first window: it is no saved state, and the
+// window is shown and focused as on a first start.
+TEST(WindowState, APipeInPlaceOfTheFileIsNoSavedState)
+{
+    ScratchFolder folder;
+    auto file = folder.path() / ".window-state.json";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    int outcome = test_files::run_within(std::chrono::seconds(10), [&] {
+        if (read_window_states(file))
+            return 1;
+        ::testing::internal::CaptureStderr();
+        WindowStateKeeper keeper(file);
+        vantrel::testing::FakeWindow main("main", false);
+        keeper.window_created(main);
+        auto warning = ::testing::internal::GetCapturedStderr();
+        if (warning.find(file.string()) == std::string::npos)
+            return 2;
+        return main.visible && main.applied.empty() && main.calls == std::vector<std::string> { "show", "focus" } ? 0 : 3;
+    });
+    EXPECT_EQ(outcome, 0) << "-1: the read waited on the pipe; 1: read as a file; 2: no warning naming it; 3: the window was not shown";
 }
 
 TEST(WindowState, DefaultStateMeansNothingToApply)

@@ -1,5 +1,6 @@
 #include "usage/analytics_manager.h"
 #include "support/scratch_folder.h"
+#include "support/time_limit.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 using namespace vantrel;
 using vantrel::test_files::read_file;
+using vantrel::test_files::run_within;
 using vantrel::test_files::run_unprivileged;
 using vantrel::test_files::ScratchFolder;
 using vantrel::test_files::write_file;
@@ -100,6 +102,41 @@ TEST(UsageStore, AFileThatCannotBeKeptAsideIsNotSavedOver)
     ::chmod(scratch.path().c_str(), 0700);
     EXPECT_EQ(outcome, 0) << "1: not the one warning; 2: the count in memory was lost";
     EXPECT_EQ(read_file(path), "{broken");
+}
+
+// A pipe is no file to read: the load must not wait for a writer that never comes, and the first
+// save keeps the pipe aside like any unreadable file and writes a regular file in its place.
+TEST(UsageStore, APipeAtThePathIsUnreadableWithoutWaiting)
+{
+    struct Case {
+        char const* what;
+        bool through_link;
+    };
+    for (auto const& c : { Case { "a pipe", false }, Case { "a link to a pipe", true } }) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        auto path = scratch / "analytics.json";
+        auto pipe = c.through_link ? scratch / "usage.pipe" : path;
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        if (c.through_link)
+            std::filesystem::create_symlink(pipe.filename(), path);
+        int outcome = run_within(std::chrono::seconds(10), [&] {
+            std::vector<std::string> warnings;
+            auto store = load_analytics(path, [&](std::string const& message) { warnings.push_back(message); });
+            if (!store->records().empty())
+                return 1;
+            count_launch(*store, "Editor");
+            save_analytics(*store);
+            return warnings == std::vector<std::string> { "Could not read " + path.string() + "; kept it as " + path.string()
+                                                          + ".unreadable and saved the usage records anew" }
+                ? 0
+                : 2;
+        });
+        ASSERT_EQ(outcome, 0) << "-1: the load waited on the pipe; 1: records from nowhere; 2: not the one warning";
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::regular);
+        EXPECT_EQ(read_file(path), one_launch);
+        EXPECT_EQ(std::filesystem::status(scratch / "analytics.json.unreadable").type(), std::filesystem::file_type::fifo);
+    }
 }
 
 TEST(UsageStore, SaveReplacesTheFileWholeAtTheSamePath)

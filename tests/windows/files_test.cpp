@@ -81,6 +81,14 @@ TEST(WindowsFiles, WholeFileIsNothingWhenMissing)
     EXPECT_FALSE(read_whole_file(dir.path()));
 }
 
+// A device opens like a file but has no content of its own to read whole.
+TEST(WindowsFiles, WholeFileRefusesADevice)
+{
+    auto device = read_whole_file("NUL");
+    ASSERT_FALSE(device) << "read as an empty file";
+    EXPECT_EQ(device.error().message, "not a regular file");
+}
+
 TEST(WindowsFiles, PathKinds)
 {
     ScratchFolder dir;

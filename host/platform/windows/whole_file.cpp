@@ -16,6 +16,11 @@ Result<std::optional<std::string>> read_whole_file(std::filesystem::path const& 
             return std::optional<std::string> {};
         return os_error(static_cast<int>(error));
     }
+    // A pipe or a device (NUL, CON, a serial port) has no whole content: a read may wait for ever.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return Error { 0, "not a regular file" };
+    }
     std::string bytes;
     char buffer[16384];
     for (;;) {
