@@ -6,11 +6,13 @@
 #include "platform/linux/registry_store.h"
 #include "platform/linux/reg_file.h"
 #include "platform/registry_value.h"
+#include "shell/window_state.h"
 #include "usage/analytics_manager.h"
 #include "usage/usage_commands.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -115,6 +117,74 @@ void UsageLoad(benchmark::State& state)
         benchmark::DoNotOptimize(parse_analytics_file(text));
 }
 BENCHMARK(UsageLoad)->Arg(500)->Arg(5000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A file whose one record holds many members beside a file of the same size whose members are
+// spread ten to a record: loading costs the same per byte however the members are grouped when
+// "per_spread" stays near 1. Each iteration loads both, so the ratio holds when the machine drifts.
+template<typename Load>
+void wide_against_spread(benchmark::State& state, std::string const& wide, std::string const& spread, Load load)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration wide_total {};
+    Clock::duration spread_total {};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(load(wide));
+        auto middle = Clock::now();
+        benchmark::DoNotOptimize(load(spread));
+        auto end = Clock::now();
+        wide_total += middle - start;
+        spread_total += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    state.counters["bytes"] = static_cast<double>(wide.size());
+    state.counters["spread_bytes"] = static_cast<double>(spread.size());
+    state.counters["per_spread"] = std::chrono::duration<double>(wide_total) / std::chrono::duration<double>(spread_total);
+}
+
+// `members` unknown members, ten to a record; then one record with as many as make a file of that size.
+std::pair<std::string, std::string> wide_and_spread(std::int64_t members, std::string (*record)(std::int64_t))
+{
+    auto member = [](std::int64_t i) { return ",\n    \"note " + std::to_string(i) + "\": " + std::to_string(i); };
+    std::string spread = "{";
+    for (std::int64_t i = 0; i < members; i += 10) {
+        spread += (i ? ",\n  " : "\n  ") + record(i);
+        for (std::int64_t j = i; j < i + 10; ++j)
+            spread += member(j);
+        spread += "\n  }";
+    }
+    spread += "\n}";
+    std::string wide = "{\n  " + record(0);
+    for (std::int64_t i = 0; wide.size() + 6 < spread.size(); ++i)
+        wide += member(i);
+    wide += "\n  }\n}";
+    return { wide, spread };
+}
+
+std::string usage_record(std::int64_t i)
+{
+    return "\"App " + std::to_string(i) + "\": {\n    \"launch_count\": 12,\n    \"last_launched\": null,\n    \"total_playtime_secs\": 3600";
+}
+
+std::string window_record(std::int64_t i)
+{
+    return "\"window " + std::to_string(i)
+        + "\": {\n    \"width\": 800, \"height\": 600, \"x\": 10, \"y\": 20, \"maximized\": false, \"visible\": true, \"decorated\": true, \"fullscreen\": false";
+}
+
+void UsageLoadOneWideRecord(benchmark::State& state)
+{
+    auto [wide, spread] = wide_and_spread(state.range(0), usage_record);
+    wide_against_spread(state, wide, spread, [](std::string const& text) { return parse_analytics_file(text); });
+}
+BENCHMARK(UsageLoadOneWideRecord)->Arg(40000)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void WindowStatesOneWideRecord(benchmark::State& state)
+{
+    auto [wide, spread] = wide_and_spread(state.range(0), window_record);
+    wide_against_spread(state, wide, spread, [](std::string const& text) { return parse_window_states(text); });
+}
+BENCHMARK(WindowStatesOneWideRecord)->Arg(40000)->Arg(80000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The answer's text as the bridge sends it.
 class TextResponder final : public Responder {

@@ -14,7 +14,11 @@ namespace vantrel {
 
 namespace {
 
-Result<WindowState> state_from_json(Json const& entry)
+// The file as read: its members by name, so that a file of many names reads in n log n. It is never
+// written back as read, so the order the file gave them does not matter.
+using StatesDocument = nlohmann::json;
+
+Result<WindowState> state_from_json(StatesDocument const& entry)
 {
     if (!entry.is_object())
         return Error { 0, "a window's state is not an object" };
@@ -56,7 +60,7 @@ WindowStatePlan plan_window_state(WindowStates const& saved, std::string_view la
 
 Result<WindowStates> parse_window_states(std::string_view text)
 {
-    auto json = Json::parse(text, nullptr, false);
+    auto json = StatesDocument::parse(text, nullptr, false);
     if (json.is_discarded())
         return Error { 0, "the file is not JSON" };
     if (!json.is_object())

@@ -1,6 +1,7 @@
 #include "usage/analytics_file.h"
 
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace vantrel {
@@ -181,8 +182,8 @@ public:
         if (m_depth == 1) {
             m_app_key = std::move(name);
         } else if (m_depth == 2) {
-            for (auto const& [earlier, _] : m_record.items())
-                broken = broken || earlier == name;
+            // Any name twice in one record breaks it, whether the record reads that member or not.
+            broken = broken || !m_member_names.insert(name).second;
             m_member = std::move(name);
         }
         return true;
@@ -205,13 +206,15 @@ private:
 
     bool open(Json container)
     {
-        if (m_depth == 0)
+        if (m_depth == 0) {
             m_top_is_object = container.is_object();
-        else if (m_depth == 1)
+        } else if (m_depth == 1) {
             m_record = std::move(container);
-        else if (m_depth == 2)
+            m_member_names.clear();
+        } else if (m_depth == 2) {
             // Deeper content only matters as "not a number or a text" to the member it belongs to.
             add_member(std::move(container));
+        }
         ++m_depth;
         return true;
     }
@@ -229,18 +232,21 @@ private:
         return true;
     }
 
+    // Of an object only the members a record reads are kept, so that a record of many other members
+    // costs no search among them.
     void add_member(Json value)
     {
-        if (m_record.is_object())
-            m_record[m_member] = std::move(value);
-        else
+        if (!m_record.is_object())
             m_record.push_back(std::move(value));
+        else if (m_member == "launch_count" || m_member == "last_launched" || m_member == "total_playtime_secs")
+            m_record[m_member] = std::move(value);
     }
 
     int m_depth = 0;
     bool m_top_is_object = false;
     std::string m_app_key;
     std::string m_member;
+    std::unordered_set<std::string> m_member_names;
     Json m_record;
 };
 
