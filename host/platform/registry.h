@@ -3,6 +3,7 @@
 #include "support/result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,6 +62,9 @@ public:
     virtual Result<std::unique_ptr<RegistryKey>> open_subkey(std::string_view name) const = 0;
 };
 
+// Where a registry tells, in a log line's words, what keeps it from reading its own data.
+using RegistryWarning = std::function<void(std::string const& message)>;
+
 class Registry {
 public:
     virtual ~Registry() = default;
@@ -73,6 +77,11 @@ public:
     // the values one by one. Where the registry is a file, the key and all its values are one write
     // of it, whole or not at all, and a call that changes nothing writes nothing.
     virtual Result<void> set_values(Hive hive, std::string_view path, std::span<NamedValue const> values) = 0;
+
+    // Hands the sink the warnings found so far and, from then on, each one as it is found, outside the
+    // registry's own lock, so that the sink may use the registry. The system's registry keeps its hives
+    // itself and has nothing to tell; where the registry is a file, a hive file it cannot read is told.
+    virtual void send_warnings_to(RegistryWarning) { }
 };
 
 // The process's registry.

@@ -4,6 +4,7 @@
 #include "log/app_user_model_id.h"
 #include "platform/known_folders.h"
 #include "platform/path_text.h"
+#include "platform/registry.h"
 #include "usage/analytics_manager.h"
 
 namespace vantrel {
@@ -15,6 +16,9 @@ void run_windowless_setup(HostState& state, AppIdentity const& identity)
     auto identifier = path_from_utf8(identity.identifier);
     auto local = platform::local_app_data_folder();
     init_logger(local ? *local / identifier / "logs" / "app.log" : std::filesystem::path("app.log"));
+    // A hive file the registry cannot read leaves its keys empty; the log says why, also for the hives
+    // read before the log had its path.
+    platform::system_registry().send_warnings_to([](std::string const& message) { write_log("WARNING", "registry", message); });
 
     auto roaming = platform::roaming_app_data_folder();
     auto store = load_analytics(roaming ? *roaming / identifier / "analytics.json" : std::filesystem::path("analytics.json"),

@@ -64,6 +64,33 @@ TEST(InvokeCommands, RegistersTheUserModelIdAtEveryStart)
     EXPECT_TRUE(*(*key)->value("ShowInSettings") == platform::dword_value(1));
 }
 
+// A hive the store cannot read stays empty for the run, and the log says which file, which line and
+// why, once and before the warnings of the views it leaves empty. The HKEY_CURRENT_USER hive is read
+// before the log's path is known, when the user model id is registered.
+TEST(InvokeCommands, AMalformedHiveIsNamedInTheLogOnce)
+{
+    for (auto hive : { platform::Hive::LocalMachine, platform::Hive::CurrentUser }) {
+        std::string root(platform::hive_root_name(hive));
+        SCOPED_TRACE(root);
+        Profile profile;
+        auto file = profile.scratch / "registry" / (root + ".reg");
+        std::string const text = "Windows Registry Editor Version 5.00\r\n\r\n[" + root
+            + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Editor]\r\n\"DisplayName\"=\"Editor\"\r\n\"Oops\"=qword:1\r\n";
+        write_file(file, text);
+        auto run = profile.invoke("get_installed_apps");
+        ASSERT_EQ(run.exit_code(), 0);
+        EXPECT_EQ(run.output, "[]\n");
+        auto lines = log_lines(read_file(profile.log_file()));
+        auto warning = "] [WARNING] [registry]: Registry hive " + file.string() + " is malformed (" + root
+            + ".reg line 5: a value of an unknown form); it is used as an empty hive and not written\n";
+        auto first = lines.find(warning);
+        ASSERT_NE(first, std::string::npos) << lines;
+        EXPECT_EQ(lines.find(warning, first + 1), std::string::npos) << "told once";
+        EXPECT_LT(first, lines.find("Could not open subkey")) << lines;
+        EXPECT_EQ(read_file(file), text);
+    }
+}
+
 TEST(InvokeCommands, OpenLogFolderStartsTheOpenerWithTheFolder)
 {
     Profile profile;

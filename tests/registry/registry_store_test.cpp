@@ -207,6 +207,43 @@ TEST(RegistryStore, MalformedHiveIsEmptyAndNeverOverwritten)
     }
 }
 
+// Each version of a hive that cannot be read is told once: those found before anyone listens when
+// the listener comes, later ones as they are found.
+TEST(RegistryStore, HivesThatCannotBeReadAreToldOncePerVersion)
+{
+    ScratchFolder scratch;
+    auto file = scratch / "HKEY_CURRENT_USER.reg";
+    write_file(file, std::string(header) + "[HKEY_CURRENT_USER\\A]\r\n\"Oops\"=qword:1\r\n");
+    RegistryStore store(scratch.path());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.open_key(Hive::CurrentUser, "A"));
+    EXPECT_FALSE(set(store, "A", { { "v", dword_value(1) } }));
+    std::vector<std::string> told;
+    store.send_warnings_to([&](std::string const& message) { told.push_back(message); });
+    auto malformed = "Registry hive " + file.string() + " is malformed (HKEY_CURRENT_USER.reg line 4: a value of an unknown form); it is used as an empty hive and not written";
+    EXPECT_EQ(told, std::vector<std::string> { malformed });
+
+    EXPECT_FALSE(store.open_key(Hive::CurrentUser, "A"));
+    EXPECT_EQ(told.size(), 1u) << "the same version again";
+
+    std::filesystem::remove(file);
+    write_file(file, "garbage");
+    EXPECT_FALSE(store.open_key(Hive::CurrentUser, "A"));
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "Registry hive " + file.string() + " is malformed (HKEY_CURRENT_USER.reg line 1: the first line is not \"Windows Registry Editor Version 5.00\"); it is used as an empty hive and not written");
+
+    ::chmod(file.c_str(), 0);
+    int outcome = run_unprivileged([&] {
+        RegistryStore unreadable(scratch.path());
+        std::vector<std::string> warnings;
+        unreadable.send_warnings_to([&](std::string const& message) { warnings.push_back(message); });
+        (void)unreadable.open_key(Hive::CurrentUser, "A");
+        return warnings == std::vector<std::string> { "Registry hive " + file.string() + " cannot be read (Permission denied (os error 13)); it is used as an empty hive and not written" } ? 0 : 1;
+    });
+    EXPECT_EQ(outcome, 0) << "an unreadable file is told with the system's reason";
+}
+
 TEST(RegistryStore, RefusedWriteKeepsFileAndMemory)
 {
     ScratchFolder scratch;

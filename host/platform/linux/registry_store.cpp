@@ -278,15 +278,15 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
 
     auto text = read_whole_file(path);
     if (!text || !*text) {
-        std::cerr << "vantrel: registry hive " << path.string() << " cannot be read; it is used as an empty hive and not written\n";
+        note_warning("Registry hive " + path.string() + " cannot be read" + (text ? std::string() : " (" + text.error().message + ")")
+            + "; it is used as an empty hive and not written");
         state.writable = false;
         return state;
     }
     auto bytes = std::span(reinterpret_cast<std::uint8_t const*>((*text)->data()), (*text)->size());
     auto keys = parse_hive(hive, bytes);
     if (!keys) {
-        std::cerr << "vantrel: registry hive " << path.string() << " is malformed (" << keys.error().message
-                  << "); it is used as an empty hive and not written\n";
+        note_warning("Registry hive " + path.string() + " is malformed (" + keys.error().message + "); it is used as an empty hive and not written");
         state.writable = false;
         return state;
     }
@@ -312,10 +312,45 @@ Result<void> RegistryStore::replace_hive(Hive hive, HiveState& state, KeyNode ch
     return {};
 }
 
+void RegistryStore::note_warning(std::string message)
+{
+    std::cerr << "vantrel: " << message << "\n";
+    m_untold.push_back(std::move(message));
+}
+
+void RegistryStore::tell_warnings()
+{
+    RegistryWarning sink;
+    std::vector<std::string> untold;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_warn || m_untold.empty())
+            return;
+        sink = m_warn;
+        untold.swap(m_untold);
+    }
+    for (auto const& message : untold)
+        sink(message);
+}
+
+void RegistryStore::send_warnings_to(RegistryWarning warn)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_warn = std::move(warn);
+    }
+    tell_warnings();
+}
+
 Result<std::unique_ptr<RegistryKey>> RegistryStore::open_key(Hive hive, std::string_view path)
 {
-    std::lock_guard lock(m_mutex);
-    auto root = current(hive).root;
+    std::shared_ptr<KeyNode const> root;
+    {
+        std::lock_guard lock(m_mutex);
+        root = current(hive).root;
+    }
+    tell_warnings();
+    // The version is never changed, only replaced: it is read without the lock.
     auto* node = find_node(*root, path);
     if (!node)
         return registry_error(registry_file_not_found);
@@ -323,6 +358,13 @@ Result<std::unique_ptr<RegistryKey>> RegistryStore::open_key(Hive hive, std::str
 }
 
 Result<void> RegistryStore::set_values(Hive hive, std::string_view path, std::span<NamedValue const> values)
+{
+    auto changed = change_values(hive, path, values);
+    tell_warnings();
+    return changed;
+}
+
+Result<void> RegistryStore::change_values(Hive hive, std::string_view path, std::span<NamedValue const> values)
 {
     std::lock_guard lock(m_mutex);
     auto& state = current(hive);

@@ -16,7 +16,8 @@ namespace vantrel::platform {
 // The registry of this system: each hive is a ".reg" file in one folder, HKEY_LOCAL_MACHINE.reg and
 // HKEY_CURRENT_USER.reg. A missing file is an empty hive. A hive is read at first use and again
 // whenever its file changes on disk, so fixtures written between calls are seen. A malformed file is
-// reported on standard error and read as an empty hive that refuses writes, so nothing it holds is lost.
+// reported on standard error and as a warning, once for each version of the file, and read as an
+// empty hive that refuses writes, so nothing it holds is lost.
 //
 // `system_registry()` serves the folder $VANTREL_REGISTRY_DIR, else $XDG_DATA_HOME/vantrel/registry
 // (~/.local/share/vantrel/registry), chosen at its first use. Tests either set VANTREL_REGISTRY_DIR to a
@@ -28,6 +29,7 @@ public:
 
     Result<std::unique_ptr<RegistryKey>> open_key(Hive hive, std::string_view path) override;
     Result<void> set_values(Hive hive, std::string_view path, std::span<NamedValue const> values) override;
+    void send_warnings_to(RegistryWarning warn) override;
 
     struct KeyNode {
         std::string name;
@@ -59,10 +61,17 @@ private:
     HiveState& current(Hive hive);
     // Writes the changed tree to the hive file, then takes it as the hive's state.
     Result<void> replace_hive(Hive hive, HiveState& state, KeyNode changed);
+    Result<void> change_values(Hive hive, std::string_view path, std::span<NamedValue const> values);
+    // On standard error at once; to the warning sink by `tell_warnings`.
+    void note_warning(std::string message);
+    // Hands the warnings not told yet to the sink, when there is one; called without the lock held.
+    void tell_warnings();
 
     std::filesystem::path m_folder;
     std::mutex m_mutex;
     std::array<HiveState, 2> m_hives;
+    RegistryWarning m_warn;
+    std::vector<std::string> m_untold;
 };
 
 // The folder `system_registry()` uses, from the environment as it is now.
