@@ -87,6 +87,9 @@ struct FolderIdentity {
     bool operator==(FolderIdentity const&) const = default;
 
     bool same_mount(FolderIdentity const& other) const { return volume == other.volume && mount == other.mount; }
+
+    // The same folder, through whichever mount it is reached.
+    bool same_folder(FolderIdentity const& other) const { return volume == other.volume && node == other.node; }
 };
 
 // A folder's permissions as allow_entry_removal found them, to be put back.

@@ -100,8 +100,10 @@ CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter 
             refuse();
             continue;
         }
+        // A mount on the way takes the removal out of its root; and no text tells a root, or a folder
+        // holding one, reached through another path: what the folders are does.
         auto folder = OpenFolder::open_resolved(location->folder);
-        if (folder && !on_mount_of(*folder, root->exact)) {
+        if (folder && (!on_mount_of(*folder, root->exact) || is_or_holds_root(*folder, location->name, roots))) {
             refuse();
             continue;
         }

@@ -1,19 +1,26 @@
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantrel {
 
-// A leftover root as deletions are checked against it, trailing separators removed.
+// A leftover root as deletions are checked against it. Known by what its folder is as well as by its
+// path, so that no other path to the folder (a mount of one folder at another place) hides it.
 struct SafeRoot {
-    std::string folded; // resolved when it can be, then lowercased
-    std::string exact;  // resolved when it can be, as the file system spells it
+    // Resolved, trailing separators removed; both empty when the root cannot be resolved, and then
+    // nothing lies below it.
+    std::string folded; // lowercased
+    std::string exact;  // as the file system spells it
+    // The root's folder, then each folder above it up to the file system's root.
+    std::vector<platform::FolderIdentity> lineage;
 };
 
-// The leftover roots, read anew; a root that is the file system's root is left out, since
-// everything would lie below it.
+// The leftover roots, read anew. A root whose folder cannot be opened and identified is none; a root
+// that is the file system's root is left out, since everything would lie below it.
 std::vector<SafeRoot> safe_roots();
 
 // The path's resolved form (the path as given when it cannot be resolved), lowercased.
@@ -29,5 +36,9 @@ bool is_below_safe_root(std::string_view folded, std::vector<SafeRoot> const& ro
 // The same test on a location whose folders are resolved, compared byte for byte: where a removal
 // really lands. The first root it lies below; none when it is not safe.
 SafeRoot const* safe_root_below(std::string_view location, std::vector<SafeRoot> const& roots);
+
+// Whether the folder `name` of `folder` is a root or holds one, by what the folders are rather than
+// by their paths. A link or a file is neither; a folder that cannot be identified counts as one.
+bool is_or_holds_root(platform::OpenFolder const& folder, std::string const& name, std::vector<SafeRoot> const& roots);
 
 }

@@ -1,5 +1,6 @@
 #include "uninstall/leftover_deletion.h"
 
+#include "platform/file_system.h"
 #include "private_profile.h"
 #include "support/mount_namespace.h"
 #include "support/unprivileged.h"
@@ -221,6 +222,77 @@ TEST(LeftoverDeletion, NeverEntersWhatIsMountedInTheTree)
     }
 }
 
+namespace {
+
+struct AliasedRun {
+    std::optional<std::string> skipped; // why no mount namespace could be made
+    std::string answer; // "success error"
+};
+
+// Deletes in a mount namespace where the local root is mounted at "alias" of the scratch folder as
+// well, so that one folder has two paths.
+AliasedRun run_with_local_root_aliased(PrivateProfile const& p, std::vector<std::string> const& paths)
+{
+    fs::create_directories(p.scratch() / "alias");
+    fs::path answer_file = p.scratch() / "answer";
+    auto ran = test_files::run_in_mount_namespace([&] {
+        if (!test_files::bind_mount(p.local(), p.scratch() / "alias"))
+            return 3;
+        auto outcome = run(paths);
+        test_files::write_file(answer_file, std::to_string(outcome.result.success) + " " + outcome.result.error.value_or("(none)"));
+        return 0;
+    });
+    if (ran.skipped)
+        return { ran.skipped };
+    if (ran.status != 0)
+        return { std::nullopt, "the deletion ended with status " + std::to_string(ran.status) };
+    return { std::nullopt, test_files::read_file(answer_file) };
+}
+
+}
+
+// A root is known by what it is, not by the path that names it: a mount shows one folder at two
+// places, and the variables may name a root through either.
+TEST(LeftoverDeletion, KnowsARootReachedThroughAMount)
+{
+    struct Case {
+        char const* what;
+        std::string variable;
+        std::string value; // below the alias, where the local root is mounted
+        std::string path; // below the local root
+    };
+    Case const cases[] = {
+        { "the roaming root", "APPDATA", "Roaming", "Roaming" },
+        { "a folder holding the roaming root", "APPDATA", "Mira/sub/Roaming", "Mira" },
+        { "a folder holding the documents root", "USERPROFILE", "Profile", "Profile" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateProfile p;
+        tree(p.local() / "Mira");
+        fs::create_directories(p.local() / c.value / "Documents");
+        test_files::write_file(p.local() / c.value / "kept.txt", "");
+        p.set(c.variable, p.scratch() / "alias" / c.value);
+        std::string path = p.local() / c.path;
+
+        auto ran = run_with_local_root_aliased(p, { path });
+        if (ran.skipped)
+            GTEST_SKIP() << *ran.skipped;
+        EXPECT_EQ(ran.answer, "0 Path is not in a safe directory: " + path);
+        EXPECT_TRUE(is_there(p.local() / c.value / "kept.txt"));
+    }
+    // Below the root, by either path, deletion goes on.
+    PrivateProfile p;
+    tree(p.local() / "Roaming/Mira");
+    tree(p.local() / "Roaming/Other");
+    p.set("APPDATA", p.scratch() / "alias/Roaming");
+    auto ran = run_with_local_root_aliased(p, { p.local() / "Roaming/Mira", p.scratch() / "alias/Roaming/Other" });
+    EXPECT_EQ(ran.answer, "1 (none)");
+    EXPECT_FALSE(is_there(p.local() / "Roaming/Mira"));
+    EXPECT_FALSE(is_there(p.local() / "Roaming/Other"));
+    EXPECT_TRUE(is_there(p.local() / "Roaming"));
+}
+
 TEST(LeftoverDeletion, PathsThatNameNothingAreSkippedSilently)
 {
     PrivateProfile p;
@@ -324,6 +396,63 @@ TEST(LeftoverDeletion, TreeDeeperThanAPathCanBeLong)
     }
     ::close(fd);
 
+    auto outcome = run({ p.local() / "Mira" });
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_FALSE(is_there(p.local() / "Mira"));
+}
+
+// A root whose path is longer than the system resolves is still known by what it is: it is never
+// deleted, nor is what holds it; yet being unresolved, it has nothing below it to delete.
+TEST(LeftoverDeletion, KnowsARootTooLongToResolve)
+{
+    PrivateProfile p;
+    fs::create_directories(p.local() / "Deep");
+    // Built relative to open folders; a link halfway keeps the variable's own text short.
+    std::string const name(40, 'd');
+    std::string halfway = p.local() / "Deep";
+    std::string rest;
+    int fd = ::open((p.local() / "Deep").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level < 120; ++level) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+        (level < 60 ? halfway : rest) += "/" + name;
+    }
+    ASSERT_EQ(::mkdirat(fd, "Roaming", 0755), 0);
+    ::close(fd);
+    fs::create_directory_symlink(halfway, p.scratch() / "hop");
+    std::string roaming = (p.scratch() / "hop").string() + rest + "/Roaming";
+    ASSERT_TRUE(fs::is_directory(roaming));
+    ASSERT_FALSE(platform::resolve_path(roaming));
+    fs::create_directories(roaming + "/Mira");
+    test_files::write_file(roaming + "/kept.txt", "");
+    p.set("APPDATA", roaming);
+
+    for (std::string const& path : { (p.local() / "Deep").string(), halfway, roaming + "/Mira" }) {
+        SCOPED_TRACE(path.substr(0, 200));
+        auto outcome = run({ path });
+        EXPECT_FALSE(outcome.result.success);
+        EXPECT_EQ(outcome.result.error, "Path is not in a safe directory: " + path);
+        EXPECT_TRUE(is_there(roaming + "/Mira"));
+        EXPECT_TRUE(is_there(roaming + "/kept.txt"));
+    }
+
+    // Once no root lies in it, the tree goes like any other.
+    p.set("APPDATA", p.roaming());
+    auto outcome = run({ p.local() / "Deep" });
+    EXPECT_EQ(outcome.result.error, std::nullopt);
+    EXPECT_FALSE(is_there(p.local() / "Deep"));
+}
+
+// A root that names no folder is no root: nothing is kept for the folder it would be.
+TEST(LeftoverDeletion, ARootThatNamesNoFolderGuardsNothing)
+{
+    PrivateProfile p;
+    tree(p.local() / "Mira");
+    p.set("APPDATA", p.local() / "Mira/Roaming");
     auto outcome = run({ p.local() / "Mira" });
     EXPECT_EQ(outcome.result.error, std::nullopt);
     EXPECT_FALSE(is_there(p.local() / "Mira"));
