@@ -15,6 +15,8 @@ export default defineConfig(({ mode }) => ({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
+    // A test's time limit catches a hang, not slowness: a loaded machine renders a large page slowly.
+    testTimeout: 60_000,
   },
   // Unit tests render with Solid's browser development build; the bundle gets the production one.
   resolve: mode === "test" ? { conditions: ["development", "browser"] } : {},

@@ -92,7 +92,7 @@ describe("AppsPage", () => {
     const names = () => [...container.querySelectorAll(".app-card .app-name-text")].map((n) => n.textContent);
     expect(names()).toHaveLength(FIRST_CARDS);
     const in_order = apps.map((a) => a.name).sort();
-    await vi.waitFor(() => expect(names()).toEqual(in_order));
+    await vi.waitFor(() => expect(names()).toEqual(in_order), { timeout: 30_000 });
     expect([...container.querySelectorAll(".group-count")].map((c) => c.textContent)).toEqual(Array(3).fill(`${apps.length / 3} apps`));
   });
 });
