@@ -1,12 +1,12 @@
-// Which reparse points are links. Wine makes none, so the rule is checked on the attributes and tags
-// the system reports for each kind.
+// Which reparse points are links. Wine makes none of Windows' own, so the rule is checked on the
+// attributes and tags the system reports for each kind.
 #include "platform/windows/reparse_point.h"
 
 #include <gtest/gtest.h>
 
 using namespace vantrel::platform;
 
-TEST(ReparsePoints, OnlyNameSurrogatesAreLinks)
+TEST(ReparsePoints, NameSurrogatesAndUntaggedOnesAreLinks)
 {
     constexpr DWORD reparse = FILE_ATTRIBUTE_REPARSE_POINT;
     constexpr DWORD folder = FILE_ATTRIBUTE_DIRECTORY;
@@ -26,6 +26,9 @@ TEST(ReparsePoints, OnlyNameSurrogatesAreLinks)
         { "symbolic link to a folder", reparse | folder, 0xA000000C, EntryKind::Link },
         { "junction", reparse | folder, 0xA0000003, EntryKind::Link },
         { "WSL symbolic link", reparse, 0xA000001D, EntryKind::Link },
+        // Wine's form of a Unix link to a folder.
+        { "folder without a tag", reparse | folder, 0, EntryKind::Link },
+        { "file without a tag", reparse | FILE_ATTRIBUTE_ARCHIVE, 0, EntryKind::Link },
         { "cloud file placeholder", reparse | FILE_ATTRIBUTE_OFFLINE | recall_on_data_access, 0x9000601A,
             EntryKind::File },
         { "cloud folder placeholder", reparse | folder, 0x9000001A, EntryKind::Folder },

@@ -43,15 +43,32 @@ HANDLE open_folder_handle(std::wstring const& path)
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-// Nothing when the open handle is a folder (and, when links are refused, not a link); else the
-// error, with the handle closed.
-std::optional<Error> refuse_unless_folder(HANDLE handle, bool refuse_links)
+// The path of the entry `name` in the folder at `folder`; a drive's root already ends in a separator.
+std::wstring child_path(std::wstring const& folder, std::string const& name)
+{
+    return folder + (folder.ends_with(L'\\') ? L"" : L"\\") + windows::widen(name);
+}
+
+// Whether the open handle is the entry at the path itself. Opened without following, a link is
+// itself on Windows; Wine opens a Unix link's target all the same, and the target has a path of its own.
+bool is_entry_itself(HANDLE handle, std::wstring const& path)
+{
+    auto final_path = windows::final_path_of(handle);
+    return final_path
+        && CompareStringOrdinal(final_path->c_str(), static_cast<int>(final_path->size()), path.c_str(),
+               static_cast<int>(path.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
+// Nothing when the open handle is a folder (and, when it must be the entry at `entry` itself, not a
+// link); else the error, with the handle closed.
+std::optional<Error> refuse_unless_folder(HANDLE handle, std::wstring const* entry)
 {
     FILE_ATTRIBUTE_TAG_INFO info {};
     std::optional<Error> refused;
     if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
         refused = last_error();
-    else if (refuse_links && windows::entry_kind_of(info.FileAttributes, info.ReparseTag) == EntryKind::Link)
+    else if (entry && (windows::entry_kind_of(info.FileAttributes, info.ReparseTag) == EntryKind::Link || !is_entry_itself(handle, *entry)))
         refused = os_error(ERROR_CANT_ACCESS_FILE);
     else if (!(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         refused = os_error(ERROR_DIRECTORY);
@@ -189,7 +206,7 @@ Result<OpenFolder> OpenFolder::open(std::string const& path)
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return last_error();
-    if (auto refused = refuse_unless_folder(handle, false))
+    if (auto refused = refuse_unless_folder(handle, nullptr))
         return *refused;
     return OpenFolder(handle);
 }
@@ -232,11 +249,12 @@ Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
     auto folder = windows::final_path_of(m_fd.get());
     if (!folder)
         return folder.error();
-    HANDLE handle = open_folder_handle(*folder + L"\\" + windows::widen(name));
+    std::wstring path = child_path(*folder, name);
+    HANDLE handle = open_folder_handle(path);
     if (handle == INVALID_HANDLE_VALUE)
         return last_error();
     // A link is refused: opened without being followed, it is no folder.
-    if (auto refused = refuse_unless_folder(handle, true))
+    if (auto refused = refuse_unless_folder(handle, &path))
         return *refused;
     return OpenFolder(handle);
 }
@@ -314,18 +332,12 @@ Result<std::wstring> entry_path(HANDLE folder, std::string const& name)
     auto path = windows::final_path_of(folder);
     if (!path)
         return path.error();
-    return *path + L"\\" + windows::widen(name);
+    return child_path(*path, name);
 }
 
 }
 
 namespace {
-
-struct EntryAttributes {
-    std::wstring path;
-    DWORD attributes;
-    EntryKind kind;
-};
 
 // The reparse tag of the entry at the path itself, not followed; none when it cannot be read.
 std::optional<DWORD> reparse_tag(std::wstring const& path)
@@ -341,50 +353,69 @@ std::optional<DWORD> reparse_tag(std::wstring const& path)
     return info.ReparseTag;
 }
 
-// The entry's full path, its attributes and its kind, as the system reports them for it (links not
-// followed).
-Result<EntryAttributes> entry_attributes(HANDLE folder, std::string const& name)
+enum class Removal {
+    NotFolder, // a file, or a link
+    EmptyFolder, // a folder, or a link to one
+};
+
+// Removes the entry at the path through a handle to the entry itself, so that a link goes and what
+// it leads to stays. Where the system cannot open the entry itself (Wine opens a Unix link's
+// target, and removing that removes the target), the entry stays and the answer says why.
+Result<void> remove_itself(std::wstring const& path, Removal removal)
 {
-    auto path = entry_path(folder, name);
-    if (!path)
-        return path.error();
-    DWORD attributes = GetFileAttributesW(path->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    HANDLE handle = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share_all, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
         return last_error();
-    EntryKind kind = windows::entry_kind_of(attributes, 0);
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        // A reparse point whose tag cannot be read is taken for a link: it is never followed.
-        auto tag = reparse_tag(*path);
-        kind = tag ? windows::entry_kind_of(attributes, *tag) : EntryKind::Link;
+    Descriptor owned(handle);
+    if (!is_entry_itself(handle, path))
+        return Error { 0, "a link that this system cannot remove without removing what it leads to" };
+    FILE_ATTRIBUTE_TAG_INFO info {};
+    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
+        return last_error();
+    // The errors DeleteFileW and RemoveDirectoryW give for the other kind.
+    if (removal == Removal::EmptyFolder && !(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return os_error(ERROR_DIRECTORY);
+    if (removal == Removal::NotFolder && windows::entry_kind_of(info.FileAttributes, info.ReparseTag) == EntryKind::Folder)
+        return os_error(ERROR_ACCESS_DENIED);
+    // A read-only entry is removed as well.
+    if (info.FileAttributes & FILE_ATTRIBUTE_READONLY) {
+        FILE_BASIC_INFO basic {};
+        basic.FileAttributes = info.FileAttributes & ~FILE_ATTRIBUTE_READONLY;
+        if (basic.FileAttributes == 0)
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
+            return last_error();
     }
-    return EntryAttributes { std::move(*path), attributes, kind };
+    FILE_DISPOSITION_INFO disposition { TRUE };
+    if (!SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
+        return last_error();
+    return {};
 }
 
 }
 
 Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
 {
-    auto entry = entry_attributes(m_fd.get(), name);
-    if (!entry)
-        return entry.error();
-    return entry->kind;
+    auto path = entry_path(m_fd.get(), name);
+    if (!path)
+        return path.error();
+    DWORD attributes = GetFileAttributesW(path->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return last_error();
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return windows::entry_kind_of(attributes, 0);
+    // A reparse point whose tag cannot be read is taken for a link: it is never followed.
+    auto tag = reparse_tag(*path);
+    return tag ? windows::entry_kind_of(attributes, *tag) : EntryKind::Link;
 }
 
 Result<void> OpenFolder::remove_entry(std::string const& name) const
 {
-    auto entry = entry_attributes(m_fd.get(), name);
-    if (!entry)
-        return entry.error();
-    std::wstring const& path = entry->path;
-    DWORD attributes = entry->attributes;
-    // A read-only file is removed as well.
-    if ((attributes & FILE_ATTRIBUTE_READONLY) && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
-        return last_error();
-    // A link to a folder (a junction too) is removed as a folder entry, its target left alone.
-    bool folder_link = entry->kind == EntryKind::Link && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!(folder_link ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str())))
-        return last_error();
-    return {};
+    auto path = entry_path(m_fd.get(), name);
+    if (!path)
+        return path.error();
+    return remove_itself(*path, Removal::NotFolder);
 }
 
 Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
@@ -392,12 +423,7 @@ Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
     auto path = entry_path(m_fd.get(), name);
     if (!path)
         return path.error();
-    DWORD attributes = GetFileAttributesW(path->c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        SetFileAttributesW(path->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (!RemoveDirectoryW(path->c_str()))
-        return last_error();
-    return {};
+    return remove_itself(*path, Removal::EmptyFolder);
 }
 
 Result<std::optional<FolderPermissions>> OpenFolder::allow_entry_removal() const

@@ -4,7 +4,8 @@ namespace vantrel::platform::windows {
 
 EntryKind entry_kind_of(DWORD attributes, DWORD reparse_tag)
 {
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(reparse_tag))
+    // Wine reports a Unix link to a folder as a reparse point without a tag.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && (reparse_tag == 0 || IsReparseTagNameSurrogate(reparse_tag)))
         return EntryKind::Link;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return EntryKind::Folder;
