@@ -22,6 +22,11 @@ inline constexpr char path_separator = '/';
 
 bool is_path_separator(char c);
 
+// Whether a folder's path joined with this entry name names that entry again. A name that is not
+// text does not, and neither does one that the system reads as another: on Windows a path drops a
+// trailing dot or blank and names a device for CON, NUL or COM1, with or without an extension.
+bool path_can_name(std::string const& name);
+
 enum class PathKind {
     Missing,
     File,

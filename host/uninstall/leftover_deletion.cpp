@@ -61,6 +61,26 @@ bool on_mount_of(OpenFolder const& folder, std::string const& root)
     return root_identity && identity && identity->same_mount(*root_identity);
 }
 
+std::string failure(bool folder, std::string const& path, std::string const& reason)
+{
+    return (folder ? "Failed to delete directory " : "Failed to delete file ") + path + ": " + reason;
+}
+
+// Where the path ends in a name that a path does not name back (on Windows "Foo." or "CON"), it
+// names nothing or a device, and yet the entry of that name may be there in its folder: its kind then.
+std::optional<platform::EntryKind> unnamed_entry(std::string const& path)
+{
+    Location location = split(path);
+    if (location.name == "." || location.name == ".." || platform::path_can_name(location.name))
+        return std::nullopt;
+    auto resolved = platform::resolve_path(location.folder);
+    auto folder = resolved ? OpenFolder::open_resolved(*resolved) : Result<OpenFolder>(resolved.error());
+    auto kind = folder ? folder->entry_kind(location.name) : Result<platform::EntryKind>(folder.error());
+    if (!kind || (*kind != platform::EntryKind::Folder && *kind != platform::EntryKind::File))
+        return std::nullopt;
+    return *kind;
+}
+
 std::string joined(std::vector<std::string> const& messages)
 {
     std::string out;
@@ -90,8 +110,12 @@ CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter 
             continue;
         }
         auto kind = platform::path_kind(path);
-        if (kind != PathKind::Folder && kind != PathKind::File)
+        if (kind != PathKind::Folder && kind != PathKind::File) {
+            // Gone, unless only its path fails to reach it.
+            if (auto unnamed = unnamed_entry(path))
+                messages.push_back(failure(*unnamed == platform::EntryKind::Folder, path, "a path cannot reach an entry of that name"));
             continue;
+        }
         // The lowercased test lets through a folder that differs from a root only in letter case,
         // and a link lying elsewhere whose target is below a root: check where the removal lands.
         auto location = locate(path);
@@ -118,8 +142,7 @@ CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter 
             ++deleted;
             continue;
         }
-        std::string what = kind == PathKind::Folder ? "Failed to delete directory " : "Failed to delete file ";
-        messages.push_back(what + path + ": " + removed.error().message);
+        messages.push_back(failure(kind == PathKind::Folder, path, removed.error().message));
     }
     if (messages.empty())
         return CommandResult::ok();

@@ -2,7 +2,6 @@
 
 #include "platform/file_system.h"
 #include "platform/path_text.h"
-#include "support/utf8.h"
 #include "text/unicode.h"
 #include "uninstall/leftover_name.h"
 #include "uninstall/leftover_roots.h"
@@ -14,11 +13,11 @@ using platform::OpenFolder;
 
 namespace {
 
-// A subfolder whose name survives the trip to text and back. Any other name, read as text, names
-// another folder or none: deleting the path offered would leave the folder where it is.
+// A subfolder that its path names back. Any other name, read as text or as a path, names another
+// folder or none: deleting the path offered would leave the folder where it is.
 bool is_named_folder(platform::FolderEntry const& entry)
 {
-    return entry.kind == EntryKind::Folder && is_valid_utf8(entry.name);
+    return entry.kind == EntryKind::Folder && platform::path_can_name(entry.name);
 }
 
 void add_publisher_subfolders(OpenFolder const& root, std::string const& root_path, std::string const& publisher_folder,

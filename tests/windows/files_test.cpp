@@ -114,6 +114,52 @@ TEST(WindowsFiles, PathKinds)
     EXPECT_EQ(path_separator, '\\');
 }
 
+TEST(WindowsFiles, OnlyANameThatAPathNamesBackIsNameable)
+{
+    struct Case {
+        char const* name;
+        bool nameable;
+    } const cases[] = {
+        { "Foo", true },
+        { "Foo.Data", true },
+        { " Foo", true },
+        { "Con Data", true },
+        { "CONSOLE", true },
+        { "COM10", true },
+        { "LPTX", true },
+        { "Caf\xC3\xA9", true },
+        // A path drops a trailing dot or blank.
+        { "Foo.", false },
+        { "Foo ", false },
+        { "Foo. .", false },
+        // Devices, in any letter case, with or without an extension.
+        { "CON", false },
+        { "nul", false },
+        { "Aux.txt", false },
+        { "NUL.tar.gz", false },
+        { "prn .log", false },
+        { "COM1", false },
+        { "lpt9.old", false },
+        { "COM\xC2\xB9", false },
+        // What a path reads as a stream, a wildcard or a separator.
+        { "a:b", false },
+        { "a*b", false },
+        { "a?b", false },
+        { "a\"b", false },
+        { "a|b", false },
+        { "a\\b", false },
+        { "a<b>", false },
+        { "a\tb", false },
+        // Not text: an unpaired surrogate as the listing keeps it.
+        { "Foo\xED\xA0\x80", false },
+        { "", false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(path_can_name(c.name), c.nameable);
+    }
+}
+
 TEST(WindowsFiles, OpenFolderListsKindsAndSizesWithoutFollowing)
 {
     ScratchFolder dir;

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/os_error.h"
+#include "support/utf8.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -18,6 +19,12 @@ namespace vantrel::platform {
 bool is_path_separator(char c)
 {
     return c == '/';
+}
+
+// Any name of a listing is a name here; the portable rooms take it as text.
+bool path_can_name(std::string const& name)
+{
+    return is_valid_utf8(name);
 }
 
 namespace {
