@@ -46,7 +46,9 @@ CommandResult open_app_folder(std::string const& install_location)
     if (trim_white_space(install_location).empty())
         return fail("No installation directory specified.");
     auto folder = folder_to_open(install_location);
-    if (folder.empty() || platform::path_kind(folder) == platform::PathKind::Missing)
+    // A device (NUL, COM1) is neither a file nor a folder: there is nothing to open.
+    auto kind = folder.empty() ? platform::PathKind::Missing : platform::path_kind(folder);
+    if (kind != platform::PathKind::Folder && kind != platform::PathKind::File)
         return fail("Path does not exist: " + install_location);
     auto opened = platform::open_folder_in_file_manager(folder);
     if (!opened)

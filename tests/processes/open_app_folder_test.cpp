@@ -90,6 +90,8 @@ TEST(OpenAppFolder, FailuresAnswerNotifyAndLog)
         { " \t\xe2\x80\x83 ", true, "No installation directory specified." },
         { "  /no/such/folder/ ", true, "Path does not exist:   /no/such/folder/ " },
         { "\\\\//", true, "Path does not exist: \\\\//" },
+        // A device is neither a file nor a folder.
+        { "/dev/null", true, "Path does not exist: /dev/null" },
         { "/", false, "Failed to open folder: program not found" },
     };
     for (auto const& c : cases) {

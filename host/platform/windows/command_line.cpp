@@ -6,6 +6,11 @@ std::wstring quoted_argument(std::wstring_view argument)
 {
     if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos)
         return std::wstring(argument);
+    return always_quoted_argument(argument);
+}
+
+std::wstring always_quoted_argument(std::wstring_view argument)
+{
     std::wstring out = L"\"";
     std::size_t backslashes = 0;
     for (wchar_t c : argument) {

@@ -11,7 +11,11 @@ namespace vantrel::platform {
 
 std::wstring windows::explorer_command_line(std::string const& folder)
 {
-    return L"explorer " + quoted_argument(widen(folder));
+    std::wstring path = widen(folder);
+    // Explorer reads a comma outside quotes as the end of one of its own switches.
+    if (path.find(L',') != std::wstring::npos)
+        return L"explorer " + always_quoted_argument(path);
+    return L"explorer " + quoted_argument(path);
 }
 
 Result<void> open_folder_in_file_manager(std::string const& folder)
