@@ -1,5 +1,6 @@
 // vantrel-invoke COMMAND [JSON-ARGS]: runs one command through the host's dispatcher and bodies,
 // without windows, and prints the answer. For tests and benchmarks.
+#include "platform/inherited_signals.h"
 #include "platform/pipe_signal.h"
 #include "platform/program_arguments.h"
 #include "platform/standard_streams.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     }
 
     // As in the windowed host, so that the programs commands start see the same process.
+    platform::take_back_inherited_signals();
     platform::ignore_broken_pipe_signal();
     // The runtime ends first, so that no task of it outlives what it reaches.
     HeadlessApp app;

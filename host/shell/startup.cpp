@@ -3,6 +3,7 @@
 #include "commands/async_runtime.h"
 #include "commands/dispatcher.h"
 #include "manifest/asset_table.h"
+#include "platform/inherited_signals.h"
 #include "platform/open_file_limit.h"
 #include "platform/system_info.h"
 #include "platform/pipe_signal.h"
@@ -43,6 +44,9 @@ void run()
     // Many running programs and open folders must not leave the host short of descriptors; the
     // programs it starts still get the limit it was given.
     platform::raise_open_file_limit();
+    // A parent's ignored SIGCHLD or blocked signals would cost the host its children's verdicts
+    // and its own end on SIGTERM.
+    platform::take_back_inherited_signals();
     platform::take_closed_standard_streams();
     // A standard output whose reader is gone is a failed write to report, not the end of the process.
     platform::ignore_broken_pipe_signal();

@@ -37,6 +37,20 @@ TEST(InvokeProcessCommands, ALaunchIsCountedInAnalyticsJsonAndTheInvokerDoesNotW
     EXPECT_EQ(profile.invoke("is_app_running", args_of("game", folder.string())).output, "false\n");
 }
 
+TEST(InvokeProcessCommands, AParentThatIgnoresChildSignalsDoesNotCostQuitAppTaskkillsVerdict)
+{
+    Profile profile;
+    FixtureArea area;
+    auto folder = area / "Game";
+    pid_t outside = start_program({ install_fixture(folder, Fixture::runs, exe_name("Game")) }, inherited_environment());
+    ASSERT_TRUE(running_under(area.path(), 1));
+
+    // As a launcher that set signal(SIGCHLD, SIG_IGN) would start it.
+    auto run = profile.invoke_through({ "env", "--ignore-signal=CHLD" }, "quit_app", args_of("game", folder.string()));
+    EXPECT_EQ(run.output, "{\"success\":true,\"error\":null}\n");
+    EXPECT_EQ(::waitpid(outside, nullptr, 0), outside);
+}
+
 // A copy of the invoker with a taskkill of the test's making beside it, or none.
 std::string invoker_beside(ScratchFolder const& folder, std::optional<std::string> taskkill_script)
 {

@@ -29,7 +29,16 @@ struct Profile {
 
     Run invoke(std::string command, std::optional<std::string> args = std::nullopt, std::string invoker = VANTREL_INVOKE) const
     {
-        std::vector<std::string> argv { std::move(invoker), std::move(command) };
+        return invoke_through({}, std::move(command), std::move(args), std::move(invoker));
+    }
+
+    // As `invoke`, with the invoker started by `starter`, a command that ends by running it (env
+    // with its options, say).
+    Run invoke_through(std::vector<std::string> argv, std::string command, std::optional<std::string> args = std::nullopt,
+        std::string invoker = VANTREL_INVOKE) const
+    {
+        argv.push_back(std::move(invoker));
+        argv.push_back(std::move(command));
         if (args)
             argv.push_back(*args);
         return run_program(argv, env, scratch / "work");
