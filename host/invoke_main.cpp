@@ -1,5 +1,6 @@
 // vantrel-invoke COMMAND [JSON-ARGS]: runs one command through the host's dispatcher and bodies,
 // without windows, and prints the answer. For tests and benchmarks.
+#include "platform/given_environment.h"
 #include "platform/inherited_signals.h"
 #include "platform/pipe_signal.h"
 #include "platform/program_arguments.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     }
 
     // As in the windowed host, so that the programs commands start see the same process.
+    platform::keep_given_environment();
     platform::take_back_inherited_signals();
     platform::ignore_broken_pipe_signal();
     // The runtime ends first, so that no task of it outlives what it reaches.

@@ -3,6 +3,7 @@
 #include "commands/async_runtime.h"
 #include "commands/dispatcher.h"
 #include "manifest/asset_table.h"
+#include "platform/given_environment.h"
 #include "platform/inherited_signals.h"
 #include "platform/open_file_limit.h"
 #include "platform/system_info.h"
@@ -41,6 +42,9 @@ Result<void> write_start_line(std::FILE* out)
 
 void run()
 {
+    // Before the web view's settings go into the environment: they are the host's, and the
+    // programs it starts get what the host was given.
+    platform::keep_given_environment();
     // Many running programs and open folders must not leave the host short of descriptors; the
     // programs it starts still get the limit it was given.
     platform::raise_open_file_limit();

@@ -1,5 +1,6 @@
 #include "platform/linux/process_spawn.h"
 
+#include "platform/linux/given_environment.h"
 #include "platform/linux/open_file_limit.h"
 #include "platform/os_error.h"
 
@@ -18,8 +19,6 @@
 #include <optional>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace vantrel::platform {
 
@@ -55,6 +54,7 @@ bool is_executable_file(std::string const& path)
 struct ChildPlan {
     char const* program = nullptr;
     char* const* argv = nullptr;
+    char* const* environment = nullptr;
     char const* working_folder = nullptr;
     bool new_session = false;
     rlimit const* open_files = nullptr;
@@ -119,7 +119,7 @@ int run_child(void* argument)
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(plan.program, plan.argv, environ);
+    ::execve(plan.program, plan.argv, plan.environment);
     give_up(plan);
 }
 
@@ -219,6 +219,7 @@ Result<Spawned> spawn(SpawnRequest const& request)
         argv.front() = program.data();
     argv.push_back(nullptr);
     plan.argv = argv.data();
+    plan.environment = environment_for_programs();
 
     auto pid = start_process(plan);
     if (!pid)

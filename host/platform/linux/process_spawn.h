@@ -38,8 +38,8 @@ struct Spawned {
 };
 
 // Starts the program with every signal at its default and none blocked, whatever the starting
-// thread has, no descriptor but the three standard streams, and the open-file limit this process
-// was given before it raised its own. The failure's code is the errno
+// thread has, no descriptor but the three standard streams, and the open-file limit and the
+// environment this process was given. The failure's code is the errno
 // of the start; a program path that names nothing is "program not found", as for the searches
 // below.
 Result<Spawned> spawn(SpawnRequest const& request);

@@ -1,5 +1,6 @@
 #include "platform/linux/gtk/navigation_policy.h"
 
+#include "platform/linux/given_environment.h"
 #include "platform/linux/gtk/asset_scheme.h"
 
 #include <gio/gio.h>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace vantrel::platform {
 
@@ -33,6 +35,27 @@ bool opens_elsewhere(std::string_view scheme)
     return false;
 }
 
+// GIO would start the handler with this process's environment as it is now; it gets the one the
+// host was given, as every program the host starts does.
+void open_with_desktop_handler(char const* uri)
+{
+    GAppLaunchContext* context = g_app_launch_context_new();
+    gchar** current = g_get_environ();
+    for (gchar** entry = current; *entry; ++entry) {
+        std::string_view text(*entry);
+        g_app_launch_context_unsetenv(context, std::string(text.substr(0, text.find('='))).c_str());
+    }
+    g_strfreev(current);
+    for (char* const* entry = environment_for_programs(); *entry; ++entry) {
+        std::string_view text(*entry);
+        auto equals = text.find('=');
+        if (equals != std::string_view::npos)
+            g_app_launch_context_setenv(context, std::string(text.substr(0, equals)).c_str(), std::string(text.substr(equals + 1)).c_str());
+    }
+    g_app_info_launch_default_for_uri(uri, context, nullptr);
+    g_object_unref(context);
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer opener)
 {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
@@ -49,7 +72,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     if (verdict == NavigationVerdict::Follow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return FALSE;
     if (verdict == NavigationVerdict::OpenElsewhere && GPOINTER_TO_INT(opener) == static_cast<int>(LinkOpener::Desktop))
-        g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+        open_with_desktop_handler(uri);
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }
