@@ -6,6 +6,8 @@
 #include "platform/process.h"
 #include "text/unicode.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 std::optional<ProcessImage> process_image_of(std::string const& executable)
@@ -20,18 +22,6 @@ std::optional<ProcessImage> process_image_of(std::string const& executable)
     return image;
 }
 
-std::optional<std::string> main_executable_name(std::string const& install_location,
-    std::optional<std::string> const& display_icon, std::string const& app_name)
-{
-    auto main = find_main_executable(install_location, display_icon, app_name);
-    if (!main)
-        return std::nullopt;
-    auto name = file_name_of(*main);
-    if (name.empty())
-        return std::nullopt;
-    return std::string(name);
-}
-
 std::optional<ProcessImage> main_executable_image(std::string const& install_location,
     std::optional<std::string> const& display_icon, std::string const& app_name)
 {
@@ -39,25 +29,60 @@ std::optional<ProcessImage> main_executable_image(std::string const& install_loc
     return main ? process_image_of(*main) : std::nullopt;
 }
 
+namespace {
+
+// Whether a listed process runs the image: by its name, letter case aside, or as the link's target.
+class ImageMatch {
+public:
+    explicit ImageMatch(ProcessImage const& image)
+        : m_image(image)
+        , m_sought(to_lower(image.name))
+    {
+        if (image.link_target)
+            m_target_name = to_lower(file_name_of(*image.link_target));
+    }
+
+    bool runs_image(platform::RunningProcess const& process) const
+    {
+        auto name = to_lower(process.image_name);
+        if (name == m_sought)
+            return true;
+        // Another program may bear the target's name; only the target itself counts.
+        if (!m_target_name || name != *m_target_name)
+            return false;
+        auto executable = platform::executable_of(process.id);
+        return executable && *executable == *m_image.link_target;
+    }
+
+private:
+    ProcessImage const& m_image;
+    std::string m_sought;
+    std::optional<std::string> m_target_name;
+};
+
+}
+
 bool is_process_running(ProcessImage const& image)
 {
-    auto sought = to_lower(image.name);
-    auto target_name = image.link_target ? std::optional(to_lower(file_name_of(*image.link_target))) : std::nullopt;
     auto processes = platform::running_processes();
     if (!processes)
         return false;
+    ImageMatch match(image);
+    return std::any_of(processes->begin(), processes->end(), [&](auto const& process) { return match.runs_image(process); });
+}
+
+std::vector<platform::ProcessId> processes_of(ProcessImage const& image)
+{
+    std::vector<platform::ProcessId> ids;
+    auto processes = platform::running_processes();
+    if (!processes)
+        return ids;
+    ImageMatch match(image);
     for (auto const& process : *processes) {
-        auto name = to_lower(process.image_name);
-        if (name == sought)
-            return true;
-        // Another program may bear the target's name; only the target itself counts.
-        if (target_name && name == *target_name) {
-            auto executable = platform::executable_of(process.id);
-            if (executable && *executable == *image.link_target)
-                return true;
-        }
+        if (match.runs_image(process))
+            ids.push_back(process.id);
     }
-    return false;
+    return ids;
 }
 
 }

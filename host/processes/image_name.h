@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/process.h"
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -17,17 +20,17 @@ struct ProcessImage {
 // None when the path has no file name.
 std::optional<ProcessImage> process_image_of(std::string const& executable);
 
-// The file name of the application's main executable: the image name its process runs under.
-// None when there is no main executable or its path has no file name.
-std::optional<std::string> main_executable_name(std::string const& install_location,
-    std::optional<std::string> const& display_icon, std::string const& app_name);
-
-// The image of the application's main executable; none as for `main_executable_name`.
+// The image of the application's main executable, under which its process runs. None when there
+// is no main executable or its path has no file name.
 std::optional<ProcessImage> main_executable_image(std::string const& install_location,
     std::optional<std::string> const& display_icon, std::string const& app_name);
 
 // Whether any running process has this image name, letter case aside (full Unicode lowercasing
 // on both sides), or runs the link's target. A process list that cannot be had answers false.
 bool is_process_running(ProcessImage const& image);
+
+// The ids of the running processes by which `is_process_running` knows the image; none when the
+// process list cannot be had.
+std::vector<platform::ProcessId> processes_of(ProcessImage const& image);
 
 }

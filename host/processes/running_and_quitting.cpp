@@ -26,14 +26,29 @@ std::optional<platform::ProcessId> running_tracked_id(LaunchArgs const& args, Ac
     return id;
 }
 
-// taskkill's arguments for the application: by process id when tracked, else by image name.
+// taskkill's arguments for the application: by process id when tracked, else by image name. A
+// main executable that is a link runs under its target's name, which other programs may bear too:
+// the processes the running test knows it by are asked by their ids.
 std::optional<std::vector<std::string>> taskkill_target(LaunchArgs const& args, ActiveProcesses& table)
 {
     if (auto id = running_tracked_id(args, table))
         return std::vector<std::string> { "/PID", std::to_string(*id), "/T" };
-    if (auto image = main_executable_name(args.install_location, args.display_icon, args.app_name))
-        return std::vector<std::string> { "/IM", *image, "/T" };
-    return std::nullopt;
+    auto image = main_executable_image(args.install_location, args.display_icon, args.app_name);
+    if (!image)
+        return std::nullopt;
+    if (image->link_target) {
+        std::vector<std::string> arguments;
+        for (auto id : processes_of(*image)) {
+            arguments.push_back("/PID");
+            arguments.push_back(std::to_string(id));
+        }
+        if (!arguments.empty()) {
+            arguments.push_back("/T");
+            return arguments;
+        }
+    }
+    // A link with nothing of it running is asked by name like anything else: taskkill says so.
+    return std::vector<std::string> { "/IM", image->name, "/T" };
 }
 
 std::string refusal_message(platform::ToolRun const& run)

@@ -53,20 +53,34 @@ TEST(IsAppRunning, TheImageNameIsTheMainExecutablesNotTheLaunchedOnes)
     EXPECT_EQ(p.call("is_app_running", app_args("none", (p.area / "Nothing").string())), false) << "no main executable";
 }
 
+// An application "Tool" whose main executable is a link into its lib folder, to a program that
+// is no .exe and so never the main choice; the system names its process after that program.
+struct LinkedTool {
+    explicit LinkedTool(ProcessHost& p)
+        : folder((p.area / "Tool").string())
+        , target_name("real-binary-" + std::to_string(::getpid()))
+    {
+        p.install("Tool/lib", Fixture::runs, target_name);
+        std::filesystem::create_symlink("lib/" + target_name, p.area / "Tool" / exe_name("Tool"));
+    }
+
+    std::string link() const { return folder + "/" + exe_name("Tool"); }
+
+    std::string folder;
+    std::string target_name;
+};
+
 TEST(IsAppRunning, AMainExecutableThatIsALinkIsKnownByTheProgramItRuns)
 {
     ProcessHost p;
-    // Named by the system after the link's target, which is no .exe and so never the main choice.
-    auto real = "real-binary-" + std::to_string(::getpid());
-    p.install("Tool/lib", Fixture::runs, real);
-    auto folder = (p.area / "Tool").string();
-    std::filesystem::create_symlink("lib/" + real, p.area / "Tool" / exe_name("Tool"));
+    LinkedTool tool(p);
+    auto const& folder = tool.folder;
     // Another program under the target's name is not the application.
-    pid_t namesake = start_outside(install_fixture(p.area / "Other", Fixture::runs, real));
+    pid_t namesake = start_outside(install_fixture(p.area / "Other", Fixture::runs, tool.target_name));
     ASSERT_TRUE(running_under(p.area.path(), 1));
     EXPECT_EQ(p.call("is_app_running", app_args("tool", folder)), false);
 
-    pid_t outside = start_outside(folder + "/" + exe_name("Tool"));
+    pid_t outside = start_outside(tool.link());
     ASSERT_TRUE(running_under(p.area.path(), 2));
     EXPECT_EQ(p.call("is_app_running", app_args("tool", folder)), true);
     ::kill(outside, SIGKILL);
@@ -74,6 +88,30 @@ TEST(IsAppRunning, AMainExecutableThatIsALinkIsKnownByTheProgramItRuns)
     EXPECT_EQ(p.call("is_app_running", app_args("tool", folder)), false);
     ::kill(namesake, SIGKILL);
     ::waitpid(namesake, nullptr, 0);
+}
+
+TEST(QuitCommands, AMainExecutableThatIsALinkEndsEveryProcessOfItsProgramAndSparesItsNamesakes)
+{
+    for (auto command : { "quit_app", "force_quit_app" }) {
+        SCOPED_TRACE(command);
+        ProcessHost p;
+        LinkedTool tool(p);
+        pid_t namesake = start_outside(install_fixture(p.area / "Other", Fixture::runs, tool.target_name));
+        pid_t first = start_outside(tool.link());
+        pid_t second = start_outside(tool.link());
+        ASSERT_TRUE(running_under(p.area.path(), 3));
+
+        EXPECT_EQ(p.call(command, app_args("tool", tool.folder)), success());
+        EXPECT_TRUE(eventually([&] { return has_ended(first) && has_ended(second); }));
+        EXPECT_FALSE(has_ended(namesake)) << "another program of the target's name";
+        EXPECT_EQ(p.call("is_app_running", app_args("tool", tool.folder)), false);
+        EXPECT_EQ(p.call("quit_app", app_args("tool", tool.folder)), failure("ERROR: The process \"" + exe_name("Tool") + "\" not found."))
+            << "with nothing of it running, by its image name";
+        for (pid_t pid : { first, second, namesake }) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
 }
 
 TEST(QuitApp, ATrackedAppIsAskedByProcessIdAndItsEntryGoes)
