@@ -13,6 +13,7 @@
 #include "uninstall/leftover_search.h"
 
 #include "support/scratch_folder.h"
+#include "windows/scoped_wide_env.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <optional>
 
 using namespace vantrel;
+using test_files::ScopedWideEnv;
 using test_files::ScratchFolder;
 
 namespace {
@@ -29,27 +31,6 @@ namespace {
 constexpr char const* apps_folder = "C:\\Apps\\\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xCE\xA3";    // C:\Apps\Ünïcødé Σ
 constexpr char const* app_name = "\xC3\x84rger Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC";               // Ärger Café 日本
 constexpr char const* user_name = "J\xC3\xBCrgen";                                                 // Jürgen
-
-// Sets a variable to any UTF-16 text, or removes it, for the life of the object.
-class ScopedWideEnv {
-public:
-    ScopedWideEnv(wchar_t const* name, std::optional<std::wstring> const& value)
-        : m_name(name)
-    {
-        wchar_t old[32768];
-        DWORD length = GetEnvironmentVariableW(name, old, 32768);
-        if (length > 0 && length < 32768)
-            m_old = std::wstring(old, length);
-        SetEnvironmentVariableW(name, value ? value->c_str() : nullptr);
-    }
-    ~ScopedWideEnv() { SetEnvironmentVariableW(m_name, m_old ? m_old->c_str() : nullptr); }
-    ScopedWideEnv(ScopedWideEnv const&) = delete;
-    ScopedWideEnv& operator=(ScopedWideEnv const&) = delete;
-
-private:
-    wchar_t const* m_name;
-    std::optional<std::wstring> m_old;
-};
 
 // A profile below a folder named Jürgen in a scratch folder, its three variables pointing into it.
 struct NonAsciiProfile {
