@@ -2,6 +2,7 @@
 
 #include "platform/os_error.h"
 #include "platform/windows/final_path.h"
+#include "platform/windows/path_forms.h"
 #include "platform/windows/reparse_point.h"
 #include "platform/windows/wide_text.h"
 
@@ -110,12 +111,7 @@ Result<std::string> resolve_path(std::string const& path)
     if (!final_path)
         return final_path.error();
     // The ordinary form: D:\Data\Foo, or \\server\share\Foo, not the verbatim \\?\ one.
-    std::wstring ordinary = *final_path;
-    if (ordinary.starts_with(L"\\\\?\\UNC\\"))
-        ordinary = L"\\" + ordinary.substr(7);
-    else if (ordinary.starts_with(L"\\\\?\\") && ordinary.size() > 5 && ordinary[5] == L':')
-        ordinary = ordinary.substr(4);
-    return windows::narrow(ordinary);
+    return windows::narrow(windows::ordinary_path(*final_path));
 }
 
 Result<std::vector<ListedName>> folder_listing(std::string const& path)

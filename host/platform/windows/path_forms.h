@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The forms a Windows path takes beside the drive path: a share (\\server\share\...), a verbatim
+// path that the system takes as it stands (\\?\C:\..., \\?\UNC\server\share\...) and a device path
+// (\\.\...). This toolchain's std::filesystem reads all three as relative paths.
+namespace vantrel::platform::windows {
+
+// The ordinary form of a verbatim path below a drive's root or a share ("\\?\C:\x" is "C:\x",
+// "\\?\UNC\server\share\x" is "\\server\share\x"); any other path as it is.
+std::wstring ordinary_path(std::wstring_view path);
+
+}

@@ -1,0 +1,31 @@
+// The forms of Windows paths: rules of the text alone, so every form is checked here, also the ones
+// Wine never answers (it resolves a share to a drive).
+#include "platform/windows/path_forms.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel::platform::windows;
+
+TEST(WindowsPathForms, VerbatimPathsBelowADriveOrAShareHaveAnOrdinaryForm)
+{
+    struct Case {
+        wchar_t const* path;
+        wchar_t const* ordinary;
+    } const cases[] = {
+        { L"\\\\?\\C:\\Users\\Ann", L"C:\\Users\\Ann" },
+        { L"\\\\?\\C:\\", L"C:\\" },
+        { L"\\\\?\\UNC\\server\\share\\Roaming", L"\\\\server\\share\\Roaming" },
+        { L"\\\\?\\UNC\\server\\share\\", L"\\\\server\\share\\" },
+        { L"C:\\Users\\Ann", L"C:\\Users\\Ann" },
+        { L"\\\\server\\share\\Roaming", L"\\\\server\\share\\Roaming" },
+        // No ordinary form: a volume without a drive letter, a device, a drive without its root.
+        { L"\\\\?\\Volume{0b1f3c2e-0000-0000-0000-100000000000}\\Users",
+            L"\\\\?\\Volume{0b1f3c2e-0000-0000-0000-100000000000}\\Users" },
+        { L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume2\\Users", L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume2\\Users" },
+        { L"\\\\?\\C:", L"\\\\?\\C:" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(ordinary_path(c.path), c.ordinary);
+    }
+}
