@@ -29,3 +29,21 @@ TEST(WindowsPathForms, VerbatimPathsBelowADriveOrAShareHaveAnOrdinaryForm)
         EXPECT_EQ(ordinary_path(c.path), c.ordinary);
     }
 }
+
+// A folder's final path ends in a separator only at a root; the entry's path then takes none more.
+TEST(WindowsPathForms, EntriesOfARootGetOneSeparator)
+{
+    struct Case {
+        wchar_t const* folder;
+        wchar_t const* path;
+    } const cases[] = {
+        { L"\\\\?\\C:\\Users", L"\\\\?\\C:\\Users\\Roaming" },
+        { L"\\\\?\\C:\\", L"\\\\?\\C:\\Roaming" },
+        { L"\\\\?\\UNC\\server\\share\\", L"\\\\?\\UNC\\server\\share\\Roaming" },
+        { L"\\\\?\\UNC\\server\\share", L"\\\\?\\UNC\\server\\share\\Roaming" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)));
+        EXPECT_EQ(entry_path_in(c.folder, L"Roaming"), c.path);
+    }
+}

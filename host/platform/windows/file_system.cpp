@@ -44,12 +44,6 @@ HANDLE open_folder_handle(std::wstring const& path)
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-// The path of the entry `name` in the folder at `folder`; a drive's root already ends in a separator.
-std::wstring child_path(std::wstring const& folder, std::string const& name)
-{
-    return folder + (folder.ends_with(L'\\') ? L"" : L"\\") + windows::widen(name);
-}
-
 // Whether the open handle is the entry at the path itself. Opened without following, a link is
 // itself on Windows; Wine opens a Unix link's target all the same, and the target has a path of its own.
 bool is_entry_itself(HANDLE handle, std::wstring const& path)
@@ -245,7 +239,7 @@ Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
     auto folder = windows::final_path_of(m_fd.get());
     if (!folder)
         return folder.error();
-    std::wstring path = child_path(*folder, name);
+    std::wstring path = windows::entry_path_in(*folder, windows::widen(name));
     HANDLE handle = open_folder_handle(path);
     if (handle == INVALID_HANDLE_VALUE)
         return last_error();
@@ -328,7 +322,7 @@ Result<std::wstring> entry_path(HANDLE folder, std::string const& name)
     auto path = windows::final_path_of(folder);
     if (!path)
         return path.error();
-    return child_path(*path, name);
+    return windows::entry_path_in(*path, windows::widen(name));
 }
 
 }

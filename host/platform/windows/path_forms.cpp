@@ -23,4 +23,14 @@ std::wstring ordinary_path(std::wstring_view path)
     return std::wstring(path);
 }
 
+std::wstring entry_path_in(std::wstring_view folder, std::wstring_view name)
+{
+    // A final path's only separator is the backslash; in a verbatim path "/" is part of a name.
+    std::wstring path(folder);
+    if (!path.ends_with(L'\\'))
+        path += L'\\';
+    path += name;
+    return path;
+}
+
 }

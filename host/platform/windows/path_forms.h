@@ -12,4 +12,8 @@ namespace vantrel::platform::windows {
 // "\\?\UNC\server\share\x" is "\\server\share\x"); any other path as it is.
 std::wstring ordinary_path(std::wstring_view path);
 
+// The path of a folder's entry: one separator between them, none added after a folder that ends in
+// one (a root, "\\?\C:\"), since a verbatim path keeps a doubled separator and names nothing then.
+std::wstring entry_path_in(std::wstring_view folder, std::wstring_view name);
+
 }
