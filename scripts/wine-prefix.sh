@@ -4,7 +4,8 @@
 #                                 so that each test program starts in a fraction of a second
 #   wine-prefix.sh stop PREFIX    ends the keeper and every program of the prefix, removes PREFIX
 # Headless: console programs need no display; windows and GDI go to Wine's null display driver.
-# Drive T: is a folder of the prefix, for tests that need a drive's root of their own.
+# Drive T: is a folder of the prefix, for tests that need a drive's root of their own; so is the share
+# \\FILESERVER\PROFILES, which Wine serves from dosdevices/unc/fileserver/profiles.
 set -euo pipefail
 
 usage() { echo "usage: $0 start|stop PREFIX" >&2; exit 2; }
@@ -37,6 +38,8 @@ start() {
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
     mkdir -p "$WINEPREFIX/drive_t"
     ln -s ../drive_t "$WINEPREFIX/dosdevices/t:"
+    mkdir -p "$WINEPREFIX/share_profiles" "$WINEPREFIX/dosdevices/unc/fileserver"
+    ln -s ../../../share_profiles "$WINEPREFIX/dosdevices/unc/fileserver/profiles"
   } >"$log" 2>&1 </dev/null || { cat "$log" >&2; exit 1; }
   echo "Wine prefix ready in $((SECONDS - began)) s: $WINEPREFIX"
 }

@@ -6,6 +6,44 @@
 
 using namespace vantrel::platform::windows;
 
+TEST(WindowsPathForms, AbsolutePathsNameOnePlaceFromAnyCurrentFolder)
+{
+    struct Case {
+        wchar_t const* path;
+        bool absolute;
+    } const cases[] = {
+        { L"C:\\Users\\Ann\\AppData\\Local", true },
+        { L"c:/Users/Ann", true },
+        { L"C:\\", true },
+        { L"\\\\server\\share\\Roaming", true },
+        { L"\\\\server\\share", true },
+        { L"//server/share/Roaming", true },
+        { L"\\\\?\\C:\\Users\\Ann", true },
+        { L"\\\\?\\UNC\\server\\share\\Roaming", true },
+        { L"\\\\?\\Volume{0b1f3c2e-0000-0000-0000-100000000000}\\Users", true },
+        { L"\\\\.\\C:\\Users\\Ann", true },
+        // Relative to the current folder of a drive, or below the current drive's root.
+        { L"C:Users\\Ann", false },
+        { L"C:", false },
+        { L"\\Users\\Ann", false },
+        { L"/Users/Ann", false },
+        { L"AppData\\Local", false },
+        { L"", false },
+        // A server without a share names no folder.
+        { L"\\\\server", false },
+        { L"\\\\server\\", false },
+        { L"\\\\server\\\\share", false },
+        { L"\\\\\\share", false },
+        { L"\\\\", false },
+        { L"\\\\?\\", false },
+        { L"1:\\Users", false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(is_absolute_path(c.path), c.absolute);
+    }
+}
+
 TEST(WindowsPathForms, VerbatimPathsBelowADriveOrAShareHaveAnOrdinaryForm)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "platform/known_folders.h"
 
+#include "platform/windows/path_forms.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
@@ -63,7 +64,8 @@ std::optional<std::string> profile_folder(ProfileFolder which)
     if (length == 0 || length >= std::size(value))
         return std::nullopt;
     std::wstring_view text(value, length);
-    if (!std::filesystem::path(text).is_absolute())
+    // Shares and verbatim paths count: a network may redirect the profile's folders to a server.
+    if (!windows::is_absolute_path(text))
         return std::nullopt;
     return windows::narrow_strict(text);
 }

@@ -4,11 +4,39 @@ namespace vantrel::platform::windows {
 
 namespace {
 
+bool is_separator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
 bool is_drive_letter(wchar_t c)
 {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
 }
 
+// The text up to the next separator.
+std::wstring_view component_at(std::wstring_view path, std::size_t begin)
+{
+    std::size_t end = begin;
+    while (end < path.size() && !is_separator(path[end]))
+        ++end;
+    return path.substr(begin, end - begin);
+}
+
+}
+
+bool is_absolute_path(std::wstring_view path)
+{
+    if (path.size() >= 3 && is_drive_letter(path[0]) && path[1] == L':' && is_separator(path[2]))
+        return true;
+    if (path.size() < 3 || !is_separator(path[0]) || !is_separator(path[1]))
+        return false;
+    // "\\?\" and "\\.\" lead into the system's own namespace, which has no current folder.
+    if (path.size() > 4 && (path[2] == L'?' || path[2] == L'.') && is_separator(path[3]))
+        return true;
+    auto server = component_at(path, 2);
+    std::size_t share_begin = 2 + server.size() + 1;
+    return !server.empty() && share_begin < path.size() && !component_at(path, share_begin).empty();
 }
 
 std::wstring ordinary_path(std::wstring_view path)

@@ -8,6 +8,11 @@
 // (\\.\...). This toolchain's std::filesystem reads all three as relative paths.
 namespace vantrel::platform::windows {
 
+// Whether the path names the same place whatever the current drive and folder: a drive with its
+// root ("C:\"), a share ("\\server\share"), or a verbatim or device path. "C:x" (relative to the
+// drive's current folder) and "\x" (below the current drive's root) are not.
+bool is_absolute_path(std::wstring_view path);
+
 // The ordinary form of a verbatim path below a drive's root or a share ("\\?\C:\x" is "C:\x",
 // "\\?\UNC\server\share\x" is "\\server\share\x"); any other path as it is.
 std::wstring ordinary_path(std::wstring_view path);
