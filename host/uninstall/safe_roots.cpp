@@ -47,7 +47,9 @@ std::vector<SafeRoot> safe_roots()
     std::vector<SafeRoot> roots;
     for (auto const& root : leftover_roots()) {
         auto lineage = lineage_of(root);
-        if (!lineage)
+        // A folder with no parent is a file system's root (a drive's, a share's, "/"): everything
+        // would lie below it.
+        if (!lineage || lineage->size() == 1)
             continue;
         // A path too long to resolve still names the folder; only the text test has no form for it.
         std::string exact;

@@ -20,7 +20,8 @@ struct SafeRoot {
 };
 
 // The leftover roots, read anew. A root whose folder cannot be opened and identified is none; a root
-// that is the file system's root is left out, since everything would lie below it.
+// that is a file system's root (a folder without a parent) is left out, since everything would lie
+// below it.
 std::vector<SafeRoot> safe_roots();
 
 // The path's resolved form (the path as given when it cannot be resolved), lowercased.

@@ -147,6 +147,28 @@ TEST(WindowsUnicodePaths, ProfileVariablesGiveRootsOnlyWhenTheyAreAbsolutePaths)
     }
 }
 
+// A drive's root names every folder on the drive: as a profile folder it guards nothing and lets
+// nothing be deleted.
+TEST(WindowsUnicodePaths, ADrivesRootIsNoLeftoverRoot)
+{
+    ScratchFolder scratch;
+    auto victim = scratch.path() / L"Mira";
+    std::filesystem::create_directories(victim / L"data");
+    auto drive = scratch.path().root_path();
+    for (auto const& root : { drive.wstring(), scratch.path().root_name().wstring() + L"\\\\" }) {
+        SCOPED_TRACE(path_to_utf8(root));
+        ScopedWideEnv local(L"LOCALAPPDATA", root);
+        ScopedWideEnv roaming(L"APPDATA", std::nullopt);
+        ScopedWideEnv profile(L"USERPROFILE", std::nullopt);
+        std::vector<std::string> warnings;
+        auto result = delete_leftovers({ path_to_utf8(victim) }, [&](auto, auto, std::string_view message) { warnings.emplace_back(message); });
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.error, "Path is not in a safe directory: " + path_to_utf8(victim));
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_directory(victim / L"data"));
+    }
+}
+
 TEST(WindowsUnicodePaths, FolderSizesCountNonAsciiNames)
 {
     ScratchFolder scratch;
