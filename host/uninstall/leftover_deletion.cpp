@@ -53,12 +53,10 @@ Result<Location> locate(std::string const& path)
 
 // Whether the folder lies on the mount of its root: one mounted in between, even a folder of the
 // same file system mounted there, would take the removal out of the root.
-bool on_mount_of(OpenFolder const& folder, std::string const& root)
+bool on_mount_of(OpenFolder const& folder, SafeRoot const& root)
 {
-    auto root_folder = OpenFolder::open_resolved(root);
-    auto root_identity = root_folder ? root_folder->identity() : Result<platform::FolderIdentity>(root_folder.error());
     auto identity = folder.identity();
-    return root_identity && identity && identity->same_mount(*root_identity);
+    return identity && identity->same_mount(root.lineage.front());
 }
 
 std::string failure(bool folder, std::string const& path, std::string const& reason)
@@ -70,12 +68,12 @@ std::string failure(bool folder, std::string const& path, std::string const& rea
 // names nothing or a device, and yet the entry of that name may be there in its folder: its kind then.
 std::optional<platform::EntryKind> unnamed_entry(std::string const& path)
 {
-    Location location = split(path);
-    if (location.name == "." || location.name == ".." || platform::path_can_name(location.name))
+    std::string name = split(path).name;
+    if (name == "." || name == ".." || platform::path_can_name(name))
         return std::nullopt;
-    auto resolved = platform::resolve_path(location.folder);
-    auto folder = resolved ? OpenFolder::open_resolved(*resolved) : Result<OpenFolder>(resolved.error());
-    auto kind = folder ? folder->entry_kind(location.name) : Result<platform::EntryKind>(folder.error());
+    auto location = locate(path);
+    auto folder = location ? OpenFolder::open_resolved(location->folder) : Result<OpenFolder>(location.error());
+    auto kind = folder ? folder->entry_kind(location->name) : Result<platform::EntryKind>(folder.error());
     if (!kind || (*kind != platform::EntryKind::Folder && *kind != platform::EntryKind::File))
         return std::nullopt;
     return *kind;
@@ -127,7 +125,7 @@ CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter 
         // A mount on the way takes the removal out of its root; and no text tells a root, or a folder
         // holding one, reached through another path: what the folders are does.
         auto folder = OpenFolder::open_resolved(location->folder);
-        if (folder && (!on_mount_of(*folder, root->exact) || is_or_holds_root(*folder, location->name, roots))) {
+        if (folder && (!on_mount_of(*folder, *root) || is_or_holds_root(*folder, location->name, roots))) {
             refuse();
             continue;
         }
