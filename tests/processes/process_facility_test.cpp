@@ -249,7 +249,7 @@ TEST(RunningProcesses, EndedProcessesAreLeftOut)
     if (zombie == 0)
         ::_exit(0);
     ASSERT_GT(zombie, 0);
-    ASSERT_TRUE(eventually([&] { return read_file("/proc/" + std::to_string(zombie) + "/stat").find(") Z ") != std::string::npos; }));
+    ASSERT_TRUE(eventually([&] { return read_proc_file(zombie, "stat").find(") Z ") != std::string::npos; }));
     EXPECT_FALSE(find_running(static_cast<ProcessId>(zombie)));
     ::waitpid(zombie, nullptr, 0);
     EXPECT_TRUE(find_running(static_cast<ProcessId>(::getpid())));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -107,11 +108,26 @@ private:
     std::size_t m_size;
 };
 
+// A file of the process in /proc; empty once the process is gone, also when it goes while the file
+// is read (a stream would throw then).
+inline std::string read_proc_file(pid_t pid, char const* name)
+{
+    std::string text;
+    int fd = ::open(("/proc/" + std::to_string(pid) + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return text;
+}
+
 // Whether the process has set SIGTERM aside: until the fixture has done so, a polite request
 // still ends it.
 inline bool ignores_sigterm(pid_t pid)
 {
-    std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+    std::string status = read_proc_file(pid, "status");
     auto line = status.find("\nSigIgn:");
     if (line == std::string::npos)
         return false;
@@ -123,7 +139,7 @@ inline bool ignores_sigterm(pid_t pid)
 // before that, while the process is still on its way out and its starter still sees it run.
 inline bool has_ended(pid_t pid)
 {
-    auto stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    auto stat = read_proc_file(pid, "stat");
     auto name_end = stat.rfind(") ");
     return name_end == std::string::npos || stat.size() < name_end + 3 || stat[name_end + 2] == 'Z' || stat[name_end + 2] == 'X';
 }
