@@ -27,6 +27,10 @@ bool is_path_separator(char c);
 // trailing dot or blank and names a device for CON, NUL or COM1, with or without an extension.
 bool path_can_name(std::string const& name);
 
+// Whether the path, by its form alone, names a folder without a parent, below which lies everything
+// of its volume: "/" on Linux; a drive's root or a share's on Windows, in any of its forms.
+bool names_volume_root(std::string const& path);
+
 enum class PathKind {
     Missing,
     File,
@@ -105,7 +109,8 @@ struct FolderPermissions {
 // An open folder: its entries and its subfolders are reached relative to it, links never followed.
 class OpenFolder {
 public:
-    // Links in the path are followed.
+    // Links in the path are followed. Where the system can, a folder that may be neither listed nor
+    // searched is opened as well, as by open_subfolder.
     static Result<OpenFolder> open(std::string const& path);
 
     // Opens the folder that a resolved path names, refusing a link at every step, so that a link

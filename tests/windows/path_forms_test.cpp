@@ -85,3 +85,39 @@ TEST(WindowsPathForms, EntriesOfARootGetOneSeparator)
         EXPECT_EQ(entry_path_in(c.folder, L"Roaming"), c.path);
     }
 }
+
+// A folder without a parent is known by its path, since a parent that cannot be opened (a share's
+// root closed to users) says nothing: a per-user folder below it is no root of a volume.
+TEST(WindowsPathForms, RootsOfAVolumeAreKnownByTheirForm)
+{
+    struct Case {
+        wchar_t const* path;
+        bool root;
+    } const cases[] = {
+        { L"C:\\", true },
+        { L"c:/", true },
+        { L"C:\\\\", true },
+        { L"\\\\server\\profiles", true },
+        { L"\\\\server\\profiles\\", true },
+        { L"//server/profiles/", true },
+        { L"\\\\?\\C:\\", true },
+        { L"\\\\?\\UNC\\server\\profiles\\", true },
+        { L"\\\\?\\Volume{0b1f3c2e-0000-0000-0000-100000000000}\\", true },
+        { L"\\\\.\\C:\\", true },
+        { L"C:\\Users", false },
+        { L"\\\\server\\profiles\\alice", false },
+        { L"\\\\server\\profiles\\alice\\", false },
+        { L"\\\\?\\UNC\\server\\profiles\\alice", false },
+        { L"\\\\?\\C:\\Users\\Ann", false },
+        { L"\\\\?\\Volume{0b1f3c2e-0000-0000-0000-100000000000}\\Users", false },
+        // Not absolute: no place of its own.
+        { L"C:", false },
+        { L"\\", false },
+        { L"\\\\server", false },
+        { L"", false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(is_root_path(c.path), c.root);
+    }
+}

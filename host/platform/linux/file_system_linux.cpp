@@ -21,6 +21,11 @@ bool is_path_separator(char c)
     return c == '/';
 }
 
+bool names_volume_root(std::string const& path)
+{
+    return !path.empty() && path.find_first_not_of('/') == std::string::npos;
+}
+
 // Any name of a listing is a name here; the portable rooms take it as text.
 bool path_can_name(std::string const& name)
 {
@@ -179,7 +184,9 @@ Result<OpenFolder> OpenFolder::open(std::string const& path)
 {
     if (holds_nul(path))
         return os_error(EINVAL);
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // For reaching what is in it only, as a subfolder is: a folder its owner may not list is still
+    // known by what it is.
+    int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return os_error(errno);
     return OpenFolder(fd);

@@ -1,5 +1,8 @@
 #include "platform/windows/path_forms.h"
 
+#include "platform/file_system.h"
+#include "platform/windows/wide_text.h"
+
 namespace vantrel::platform::windows {
 
 namespace {
@@ -39,6 +42,35 @@ bool is_absolute_path(std::wstring_view path)
     return !server.empty() && share_begin < path.size() && !component_at(path, share_begin).empty();
 }
 
+namespace {
+
+// How many components follow `begin`; separators, repeated or not, only part them.
+std::size_t components_from(std::wstring_view path, std::size_t begin)
+{
+    std::size_t count = 0;
+    while (begin < path.size()) {
+        auto component = component_at(path, begin);
+        count += component.empty() ? 0 : 1;
+        begin += component.size() + 1;
+    }
+    return count;
+}
+
+}
+
+bool is_root_path(std::wstring_view path)
+{
+    std::wstring ordinary = ordinary_path(path);
+    std::wstring_view form = ordinary;
+    if (form.size() >= 3 && is_drive_letter(form[0]) && form[1] == L':' && is_separator(form[2]))
+        return components_from(form, 3) == 0;
+    if (!is_absolute_path(form) || !is_separator(form[0]))
+        return false;
+    if ((form[2] == L'?' || form[2] == L'.') && is_separator(form[3]))
+        return components_from(form, 4) <= 1;
+    return components_from(form, 2) <= 2;
+}
+
 std::wstring ordinary_path(std::wstring_view path)
 {
     constexpr std::wstring_view verbatim = L"\\\\?\\";
@@ -59,6 +91,15 @@ std::wstring entry_path_in(std::wstring_view folder, std::wstring_view name)
         path += L'\\';
     path += name;
     return path;
+}
+
+}
+
+namespace vantrel::platform {
+
+bool names_volume_root(std::string const& path)
+{
+    return windows::is_root_path(windows::widen(path));
 }
 
 }

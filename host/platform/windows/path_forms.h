@@ -13,6 +13,11 @@ namespace vantrel::platform::windows {
 // drive's current folder) and "\x" (below the current drive's root) are not.
 bool is_absolute_path(std::wstring_view path);
 
+// Whether the path names a folder without a parent, by its form alone: a drive's root ("C:\"), a
+// share's ("\\server\share\"), or a volume's or a device's in the system's own namespace ("\\?\C:\",
+// "\\?\UNC\server\share", "\\?\Volume{...}\"), with or without the closing separator.
+bool is_root_path(std::wstring_view path);
+
 // The ordinary form of a verbatim path below a drive's root or a share ("\\?\C:\x" is "C:\x",
 // "\\?\UNC\server\share\x" is "\\server\share\x"); any other path as it is.
 std::wstring ordinary_path(std::wstring_view path);
