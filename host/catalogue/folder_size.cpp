@@ -22,7 +22,7 @@ public:
         if (entry.kind == EntryKind::File)
             total += entry.size;
     }
-    bool enter(OpenFolder const&, std::string const&, OpenFolder const&) override { return true; }
+    platform::Descent enter(OpenFolder const&, std::string const&, OpenFolder const&) override { return platform::Descent::Enter; }
     void not_opened(OpenFolder const&, std::string const&, Error const&) override { }
     void unlisted(Error const&) override { }
     void left(OpenFolder const&, std::string const&) override { }

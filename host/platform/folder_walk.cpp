@@ -76,10 +76,22 @@ private:
         top.subfolders.pop_back();
         OpenFolder const& above = *top.folder;
         auto folder = above.open_subfolder(name);
-        if (!folder)
+        if (!folder) {
             m_visitor.not_opened(above, name, folder.error());
-        else if (m_visitor.enter(above, name, *folder))
+            return;
+        }
+        switch (m_visitor.enter(above, name, *folder)) {
+        case Descent::Enter:
             push(std::move(*folder), std::move(name));
+            break;
+        case Descent::Pass:
+            break;
+        case Descent::Stop:
+            // Every folder the walk is in is still left, so that the visitor hears of each.
+            for (auto& level : m_stack)
+                level.subfolders.clear();
+            break;
+        }
     }
 
     // The top folder is walked: close it and tell the visitor from the folder above. False when the

@@ -8,6 +8,13 @@
 
 namespace vantrel::platform {
 
+// What a walk does with a subfolder it has just opened.
+enum class Descent {
+    Enter,
+    Pass, // not walked; the walk goes on beside it
+    Stop, // not walked, and nothing else is entered: the walk leaves the folders it is in
+};
+
 // What a walk of a folder tree does with what it meets. Every entry is reached relative to its open
 // folder, and links are never followed.
 class FolderVisitor {
@@ -18,7 +25,7 @@ public:
     virtual void entry(OpenFolder const& folder, FolderEntry const& entry) = 0;
 
     // Whether to walk the subfolder `name` of `above`, just opened as `folder`.
-    virtual bool enter(OpenFolder const& above, std::string const& name, OpenFolder const& folder) = 0;
+    virtual Descent enter(OpenFolder const& above, std::string const& name, OpenFolder const& folder) = 0;
 
     // The subfolder `name` of `above` could not be opened.
     virtual void not_opened(OpenFolder const& above, std::string const& name, Error const& error) = 0;

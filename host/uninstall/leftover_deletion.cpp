@@ -52,11 +52,12 @@ Result<Location> locate(std::string const& path)
 }
 
 // Whether the folder lies on the mount of its root: one mounted in between, even a folder of the
-// same file system mounted there, would take the removal out of the root.
+// same file system mounted there, would take the removal out of the root. A root that could not be
+// opened has nothing below it.
 bool on_mount_of(OpenFolder const& folder, SafeRoot const& root)
 {
     auto identity = folder.identity();
-    return identity && identity->same_mount(root.lineage.front());
+    return identity && !root.lineage.empty() && identity->same_mount(root.lineage.front());
 }
 
 std::string failure(bool folder, std::string const& path, std::string const& reason)
@@ -130,7 +131,7 @@ CommandResult delete_leftovers(std::vector<std::string> const& paths, LogWriter 
             continue;
         }
         Result<void> removed = !folder ? Result<void>(folder.error())
-            : kind == PathKind::Folder ? remove_tree(*folder, location->name)
+            : kind == PathKind::Folder ? remove_tree(*folder, location->name, kept_folders(roots))
                                        : folder->remove_entry(location->name);
         // What the system answers is not the last word: a success counts only when nothing is
         // there any more.

@@ -20,16 +20,17 @@ std::string without_trailing_separators(std::string text)
 }
 
 // The root's folder (links followed) and the folders above it, whatever path reaches them. The walk
-// ends at the file system's root, its own parent, or where a parent cannot be opened.
-Result<std::vector<FolderIdentity>> lineage_of(std::string const& root)
+// ends at the file system's root, its own parent, or where a parent cannot be opened (a folder its
+// owner may not search, a share's root closed to users): the root stays a root all the same. Empty
+// when the root's folder cannot be opened or identified.
+std::vector<FolderIdentity> lineage_of(std::string const& root)
 {
+    std::vector<FolderIdentity> lineage;
     auto folder = OpenFolder::open(root);
-    if (!folder)
-        return folder.error();
-    auto identity = folder->identity();
+    auto identity = folder ? folder->identity() : Result<FolderIdentity>(folder.error());
     if (!identity)
-        return identity.error();
-    std::vector<FolderIdentity> lineage { *identity };
+        return lineage;
+    lineage.push_back(*identity);
     for (;;) {
         auto parent = folder->open_parent();
         auto above = parent ? parent->identity() : Result<FolderIdentity>(parent.error());
@@ -46,21 +47,27 @@ std::vector<SafeRoot> safe_roots()
 {
     std::vector<SafeRoot> roots;
     for (auto const& root : leftover_roots()) {
-        auto lineage = lineage_of(root);
-        // A folder with no parent is a file system's root (a drive's, a share's, "/"): everything
-        // would lie below it.
-        if (!lineage || lineage->size() == 1)
+        // A root that cannot be resolved (gone, or too long a path) is taken as it stands: its text
+        // still guards it and what holds it, and judges the paths below it.
+        auto resolved = platform::resolve_path(root);
+        std::string const& form = resolved ? *resolved : root;
+        // A folder without a parent (a drive's, a share's, "/") would have everything below it.
+        if (platform::names_volume_root(form))
             continue;
-        // A path too long to resolve still names the folder; only the text test has no form for it.
-        std::string exact;
-        if (auto resolved = platform::resolve_path(root)) {
-            exact = without_trailing_separators(*resolved);
-            if (exact.empty())
-                continue;
-        }
-        roots.push_back({ to_lower(exact), exact, std::move(*lineage) });
+        std::string exact = without_trailing_separators(form);
+        if (exact.empty())
+            continue;
+        roots.push_back({ to_lower(exact), exact, lineage_of(root) });
     }
     return roots;
+}
+
+std::vector<FolderIdentity> kept_folders(std::vector<SafeRoot> const& roots)
+{
+    std::vector<FolderIdentity> kept;
+    for (auto const& root : roots)
+        kept.insert(kept.end(), root.lineage.begin(), root.lineage.end());
+    return kept;
 }
 
 std::string folded_path(std::string const& path)
@@ -77,17 +84,15 @@ bool is_strictly_below(std::string_view path, std::string_view root)
 namespace {
 
 // Below a root, and neither a root itself nor a folder holding one: a user's variables may put one
-// root below another.
+// root below another, and then the nearest root is the one the path lies in.
 SafeRoot const* safe_root_of(std::string_view path, std::vector<SafeRoot> const& roots, std::string SafeRoot::*form)
 {
     SafeRoot const* below = nullptr;
     for (auto const& root : roots) {
         std::string_view root_form = root.*form;
-        if (root_form.empty())
-            continue;
         if (root_form == path || is_strictly_below(root_form, path))
             return nullptr;
-        if (!below && is_strictly_below(path, root_form))
+        if (is_strictly_below(path, root_form) && (!below || root_form.size() > (below->*form).size()))
             below = &root;
     }
     return below;

@@ -11,18 +11,20 @@ namespace vantrel {
 // A leftover root as deletions are checked against it. Known by what its folder is as well as by its
 // path, so that no other path to the folder (a mount of one folder at another place) hides it.
 struct SafeRoot {
-    // Resolved, trailing separators removed; both empty when the root cannot be resolved, and then
-    // nothing lies below it.
+    // Resolved, trailing separators removed; the root's value as it stands when it cannot be resolved.
     std::string folded; // lowercased
     std::string exact;  // as the file system spells it
-    // The root's folder, then each folder above it up to the file system's root.
+    // The root's folder, then each folder above it as far as they can be opened; empty when the
+    // root's own folder cannot be.
     std::vector<platform::FolderIdentity> lineage;
 };
 
-// The leftover roots, read anew. A root whose folder cannot be opened and identified is none; a root
-// that is a file system's root (a folder without a parent) is left out, since everything would lie
-// below it.
+// The leftover roots, read anew. A root that is a file system's root by its form (a folder without a
+// parent) is left out, since everything would lie below it.
 std::vector<SafeRoot> safe_roots();
+
+// The folders that no removal may enter or remove: every root's and every folder's above one.
+std::vector<platform::FolderIdentity> kept_folders(std::vector<SafeRoot> const& roots);
 
 // The path's resolved form (the path as given when it cannot be resolved), lowercased.
 std::string folded_path(std::string const& path);
@@ -35,7 +37,7 @@ bool is_strictly_below(std::string_view path, std::string_view root);
 bool is_below_safe_root(std::string_view folded, std::vector<SafeRoot> const& roots);
 
 // The same test on a location whose folders are resolved, compared byte for byte: where a removal
-// really lands. The first root it lies below; none when it is not safe.
+// really lands. The nearest root it lies below; none when it is not safe.
 SafeRoot const* safe_root_below(std::string_view location, std::vector<SafeRoot> const& roots);
 
 // Whether the folder `name` of `folder` is a root or holds one, by what the folders are rather than

@@ -86,4 +86,10 @@ inline bool bind_mount(std::string const& source, std::string const& target)
     return ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
+// Mounts a new, empty file system in memory at the folder `target`; false when the system refuses.
+inline bool mount_memory_file_system(std::string const& target)
+{
+    return ::mount("tmpfs", target.c_str(), "tmpfs", 0, "size=1m") == 0;
+}
+
 }

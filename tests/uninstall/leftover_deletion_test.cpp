@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 using namespace vantrel;
 using test_files::PrivateProfile;
@@ -293,6 +297,150 @@ TEST(LeftoverDeletion, KnowsARootReachedThroughAMount)
     EXPECT_TRUE(is_there(p.local() / "Roaming"));
 }
 
+namespace {
+
+// Runs the deletion in a mount namespace once `mount` has made its mounts there: "success error".
+struct MountedRun {
+    std::optional<std::string> skipped; // why no mount namespace could be made
+    std::string answer;
+};
+
+MountedRun run_mounted(PrivateProfile const& p, std::function<bool()> const& mount, std::vector<std::string> const& paths)
+{
+    fs::path answer_file = p.scratch() / "answer";
+    auto ran = test_files::run_in_mount_namespace([&] {
+        if (!mount())
+            return 3;
+        std::string answer;
+        for (auto const& path : paths) {
+            auto outcome = run({ path });
+            answer += (answer.empty() ? "" : "\n") + std::to_string(outcome.result.success) + " " + outcome.result.error.value_or("(none)");
+        }
+        test_files::write_file(answer_file, answer);
+        return 0;
+    });
+    if (ran.skipped)
+        return { ran.skipped };
+    if (ran.status != 0)
+        return { std::nullopt, "the deletion ended with status " + std::to_string(ran.status) };
+    return { std::nullopt, test_files::read_file(answer_file) };
+}
+
+}
+
+// A root mounted elsewhere from a folder inside the leftover is met by the removal itself, which
+// climbs no path: it ends there, and the root keeps everything.
+TEST(LeftoverDeletion, NeverRemovesARootMountedFromInsideTheLeftover)
+{
+    struct Case {
+        char const* what;
+        std::string variable;
+        std::string source; // below the leftover, mounted at scratch/mnt
+        std::string root; // the root's folder below the leftover
+    };
+    Case const cases[] = {
+        { "the roaming root", "APPDATA", "sub/roam", "sub/roam" },
+        { "the documents root", "USERPROFILE", "prof", "prof/Documents" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateProfile p;
+        fs::path leftover = p.local() / "Mira";
+        tree(leftover);
+        tree(leftover / c.root);
+        fs::create_directories(p.scratch() / "mnt");
+        p.set(c.variable, p.scratch() / "mnt");
+
+        auto ran = run_mounted(p, [&] { return test_files::bind_mount(leftover / c.source, p.scratch() / "mnt"); }, { leftover });
+        if (ran.skipped)
+            GTEST_SKIP() << *ran.skipped;
+        EXPECT_EQ(ran.answer, "0 Failed to delete directory " + leftover.string() + ": it holds a safe directory");
+        for (auto const& kept : { "a.txt", "sub/b.txt", "sub/deeper/c.txt" })
+            EXPECT_TRUE(is_there(leftover / c.root / kept)) << kept;
+    }
+}
+
+// A root that is a file system mounted inside another root: what lies below it is its own.
+TEST(LeftoverDeletion, ARootMountedInsideAnotherHoldsWhatIsBelowIt)
+{
+    PrivateProfile p;
+    fs::path roaming = p.local() / "roam";
+    fs::create_directories(roaming);
+    p.set("APPDATA", roaming);
+    auto ran = run_mounted(p,
+        [&] {
+            if (!test_files::mount_memory_file_system(roaming))
+                return false;
+            tree(roaming / "Mira");
+            return true;
+        },
+        { roaming / "Mira", roaming });
+    if (ran.skipped)
+        GTEST_SKIP() << *ran.skipped;
+    EXPECT_EQ(ran.answer, "1 (none)\n0 Path is not in a safe directory: " + roaming.string());
+}
+
+// Folders are renamed while the deletion runs, so that a folder holding a root takes the leftover's
+// place: the root (mounted elsewhere too, so that its path stays) is never emptied.
+TEST(LeftoverDeletion, ARootRenamedIntoTheLeftoverWhileItRunsStays)
+{
+    PrivateProfile p;
+    fs::create_directories(p.scratch() / "mnt");
+    p.set("APPDATA", p.scratch() / "mnt");
+    fs::path leftover = p.local() / "Mira";
+    fs::path holder = p.local() / "Holder";
+    constexpr int tries = 200;
+    fs::path lost_file = p.scratch() / "lost";
+    auto ran = test_files::run_in_mount_namespace([&] {
+        int lost = 0;
+        bool mounted = false;
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            fs::remove_all(leftover);
+            fs::remove_all(p.local() / "aside");
+            for (int i = 0; i < 8; ++i)
+                tree(leftover / std::to_string(i));
+            if (!mounted) {
+                // Mounted anew only once a try has lost the root's folder: a mount takes long.
+                fs::remove_all(holder);
+                tree(holder / "roam");
+                ::umount2((p.scratch() / "mnt").c_str(), MNT_DETACH);
+                if (!test_files::bind_mount(holder / "roam", p.scratch() / "mnt"))
+                    return 3;
+                mounted = true;
+            }
+            std::atomic<bool> started = false;
+            std::thread swapper([&] {
+                started = true;
+                // Spread over the deletion's start, where the path is judged and then opened.
+                for (int spin = attempt * 7 % 400; spin > 0; --spin)
+                    std::this_thread::yield();
+                std::error_code error;
+                fs::rename(leftover, p.local() / "aside", error);
+                if (!error)
+                    fs::rename(holder, leftover, error);
+            });
+            while (!started)
+                std::this_thread::yield();
+            (void)run({ leftover });
+            swapper.join();
+            if (!is_there(p.scratch() / "mnt/sub/deeper/c.txt")) {
+                ++lost;
+                mounted = false;
+            }
+            // Whichever name the holder ended at, it becomes the holder again.
+            std::error_code error;
+            if (!is_there(holder))
+                fs::rename(leftover, holder, error);
+        }
+        test_files::write_file(lost_file, std::to_string(lost));
+        return 0;
+    });
+    if (ran.skipped)
+        GTEST_SKIP() << *ran.skipped;
+    ASSERT_EQ(ran.status, 0);
+    EXPECT_EQ(test_files::read_file(lost_file), "0") << "tries in which the root lost its files, of " << tries;
+}
+
 TEST(LeftoverDeletion, PathsThatNameNothingAreSkippedSilently)
 {
     PrivateProfile p;
@@ -447,15 +595,26 @@ TEST(LeftoverDeletion, KnowsARootTooLongToResolve)
     EXPECT_FALSE(is_there(p.local() / "Deep"));
 }
 
-// A root that names no folder is no root: nothing is kept for the folder it would be.
-TEST(LeftoverDeletion, ARootThatNamesNoFolderGuardsNothing)
+// A root that names no folder is taken as it stands: its text still keeps what would hold it, and a
+// path below it names nothing and is skipped.
+TEST(LeftoverDeletion, ARootThatNamesNoFolderStillGuardsItsPlace)
 {
     PrivateProfile p;
     tree(p.local() / "Mira");
     p.set("APPDATA", p.local() / "Mira/Roaming");
-    auto outcome = run({ p.local() / "Mira" });
-    EXPECT_EQ(outcome.result.error, std::nullopt);
-    EXPECT_FALSE(is_there(p.local() / "Mira"));
+    fs::remove_all(p.documents());
+    std::string holder = p.local() / "Mira";
+
+    auto outcome = run({ holder });
+    EXPECT_FALSE(outcome.result.success);
+    EXPECT_EQ(outcome.result.error, "Path is not in a safe directory: " + holder);
+    EXPECT_EQ(outcome.log.size(), 1u);
+    EXPECT_TRUE(is_there(p.local() / "Mira/a.txt"));
+
+    auto below = run({ p.documents() / "Mira", p.local() / "Mira/Roaming/Mira" });
+    EXPECT_TRUE(below.result.success);
+    EXPECT_EQ(below.result.error, std::nullopt);
+    EXPECT_TRUE(below.log.empty());
 }
 
 TEST(LeftoverDeletion, AnswerRules)
@@ -570,6 +729,61 @@ TEST(LeftoverDeletion, OwnFoldersTheOwnerMayNotReadAreRemoved)
     EXPECT_EQ(test_files::read_file(result_file), "1 (none)");
     EXPECT_FALSE(is_there(p.local() / "Mira"));
     EXPECT_FALSE(is_there(p.local() / "Bare"));
+}
+
+// A root its owner may not list or search is a root all the same: neither it nor what holds it goes,
+// also when the root is mounted elsewhere from inside the leftover.
+TEST(LeftoverDeletion, ARootItsOwnerCannotOpenStaysARoot)
+{
+    fs::perms const modes[] = { fs::perms::none, fs::perms::owner_read | fs::perms::owner_write,
+        fs::perms::owner_write | fs::perms::owner_exec };
+    for (bool mounted : { false, true }) {
+        for (auto mode : modes) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + (mounted ? " mounted" : ""));
+            PrivateProfile p;
+            open_local_root_to_everyone(p);
+            fs::path leftover = p.local() / "Mira";
+            fs::path roaming = leftover / "roam";
+            fs::path mount_point = p.scratch() / "mnt";
+            fs::create_directories(mount_point);
+            p.set("APPDATA", mounted ? mount_point : roaming);
+            std::string result_file = p.scratch() / "result";
+            test_files::write_file(result_file, "");
+            fs::permissions(result_file, fs::perms::all);
+
+            auto made = test_files::run_unprivileged([&] {
+                tree(leftover);
+                tree(roaming);
+                fs::permissions(roaming, mode);
+                return 0;
+            });
+            ASSERT_EQ(made, 0);
+            auto deleted = [&] {
+                return test_files::run_unprivileged([&] {
+                    auto outcome = run({ leftover });
+                    test_files::write_file(result_file, std::to_string(outcome.result.success) + " " + outcome.result.error.value_or("(none)"));
+                    return 0;
+                });
+            };
+            if (mounted) {
+                auto ran = test_files::run_in_mount_namespace([&] { return test_files::bind_mount(roaming, mount_point) ? deleted() : 3; });
+                if (ran.skipped)
+                    GTEST_SKIP() << *ran.skipped;
+                ASSERT_EQ(ran.status, 0);
+            } else {
+                ASSERT_EQ(deleted(), 0);
+            }
+
+            EXPECT_EQ(test_files::read_file(result_file),
+                mounted ? "0 Failed to delete directory " + leftover.string() + ": it holds a safe directory"
+                        : "0 Path is not in a safe directory: " + leftover.string());
+            std::error_code error;
+            fs::permissions(roaming, fs::perms::owner_all, error);
+            EXPECT_TRUE(is_there(roaming / "sub/deeper/c.txt"));
+            if (!mounted)
+                EXPECT_TRUE(is_there(leftover / "a.txt"));
+        }
+    }
 }
 
 // A removal that fails all the same puts back the permissions it changed on the way.

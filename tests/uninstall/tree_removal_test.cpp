@@ -58,7 +58,7 @@ TEST(TreeRemoval, LinksSwappedInWhileItRunsLeadNowhere)
     });
     while (!started)
         std::this_thread::yield();
-    (void)remove_tree(*parent, "tree");
+    (void)remove_tree(*parent, "tree", {});
     done = true;
     swapper.join();
 
