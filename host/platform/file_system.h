@@ -101,6 +101,9 @@ struct FolderIdentity {
     bool same_folder(FolderIdentity const& other) const { return volume == other.volume && node == other.node; }
 };
 
+// What remove_empty_subfolder answers when the name no longer bears the folder it was to remove.
+inline Error replaced_folder() { return Error { 0, "another folder was put in its place" }; }
+
 // A folder's permissions as allow_entry_removal found them, to be put back.
 struct FolderPermissions {
     std::uint32_t bits = 0;
@@ -131,7 +134,10 @@ public:
     // Removes an entry that is not a folder: a file (read-only ones too), or a link itself.
     Result<void> remove_entry(std::string const& name) const;
 
-    Result<void> remove_empty_subfolder(std::string const& name) const;
+    // Removes the empty subfolder `name` only while it is the folder `expected` (through whichever
+    // mount), so that a folder renamed into its place since it was emptied stays. Where the system
+    // removes a folder only by its name, what bears the name is looked at just before.
+    Result<void> remove_empty_subfolder(std::string const& name, FolderIdentity const& expected) const;
 
     // Lets this folder be listed and its entries be removed where its own permissions do not,
     // when the user may change them. The permissions it had, when they were changed.

@@ -63,7 +63,7 @@ public:
         if (!identity->same_mount(m_top)) {
             // Something mounted here, another file system or a folder of this one: its root cannot
             // be removed, and nothing in it is ours.
-            note(above.remove_empty_subfolder(name));
+            note(above.remove_empty_subfolder(name, *identity));
             return Descent::Pass;
         }
         // A folder its owner may not list or change keeps its entries; if this fails, removing
@@ -71,6 +71,7 @@ public:
         auto widened = folder.allow_entry_removal();
         if (widened && *widened)
             m_widened.push_back({ *identity, **widened });
+        m_entered.push_back(*identity);
         return Descent::Enter;
     }
 
@@ -88,19 +89,13 @@ public:
 
     void unlisted(Error const& error) override { note(error); }
 
-    // The folder is as empty as it gets.
+    // The folder is as empty as it gets: it goes, unless another folder has taken its name.
     void left(OpenFolder const& above, std::string const& name) override
     {
-        // A folder is removed by its name: what bears the name now is looked at once more, so that
-        // a kept folder put in its place since it was emptied stays.
+        FolderIdentity emptied = m_entered.back();
+        m_entered.pop_back();
         if (!m_stopped) {
-            auto now = above.open_subfolder(name);
-            auto identity = now ? now->identity() : Result<FolderIdentity>(now.error());
-            if (identity && is_kept(*identity))
-                stop();
-        }
-        if (!m_stopped) {
-            auto removed = above.remove_empty_subfolder(name);
+            auto removed = above.remove_empty_subfolder(name, emptied);
             if (removed)
                 return;
             note(removed);
@@ -165,6 +160,8 @@ private:
     std::span<FolderIdentity const> m_kept;
     FolderIdentity m_top;
     std::vector<Widened> m_widened;
+    // The folders the walk is in, the deepest last.
+    std::vector<FolderIdentity> m_entered;
     bool m_lost = false;
     bool m_stopped = false;
     std::optional<Error> m_first_error;

@@ -14,8 +14,9 @@ namespace vantrel {
 // into anything mounted inside it, which stays where it is. A folder whose permissions keep its
 // owner from listing or emptying it is widened before it is entered, and gets them back if it
 // stays. A failure does not stop it: the rest is removed, what could not be stays, and the first
-// error is answered. A folder among `kept` (known by what it is, whichever path leads there) is
-// never entered nor removed: meeting one ends the removal there and then, and that is the error
+// error is answered. A folder is removed only while its name still bears the folder that was
+// emptied. A folder among `kept` (known by what it is, whichever path leads there) is never
+// entered nor removed: meeting one ends the removal there and then, and that is the error
 // answered; what was removed before stays removed.
 Result<void> remove_tree(platform::OpenFolder const& parent, std::string const& name,
     std::span<platform::FolderIdentity const> kept);

@@ -65,3 +65,27 @@ TEST(TreeRemoval, LinksSwappedInWhileItRunsLeadNowhere)
     for (int i = 0; i < folders; ++i)
         EXPECT_EQ(test_files::read_file(scratch / "outside" / std::to_string(i)), "keep") << i;
 }
+
+// A folder is removed by its name here: one renamed into the place of the folder that was emptied
+// stays, and the emptied one goes wherever it is.
+TEST(TreeRemoval, AnEmptiedFolderGoesOnlyWhileItsNameBearsIt)
+{
+    test_files::ScratchFolder scratch;
+    fs::create_directories(scratch / "emptied");
+    fs::create_directories(scratch / "other");
+    auto parent = OpenFolder::open(scratch.path().string());
+    ASSERT_TRUE(parent);
+    auto emptied = parent->open_subfolder("emptied");
+    ASSERT_TRUE(emptied);
+    auto identity = emptied->identity();
+    ASSERT_TRUE(identity);
+    fs::rename(scratch / "emptied", scratch / "aside");
+    fs::rename(scratch / "other", scratch / "emptied");
+
+    auto removed = parent->remove_empty_subfolder("emptied", *identity);
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().message, "another folder was put in its place");
+    EXPECT_TRUE(fs::is_directory(scratch / "emptied"));
+    EXPECT_TRUE(parent->remove_empty_subfolder("aside", *identity));
+    EXPECT_FALSE(fs::exists(scratch / "aside"));
+}

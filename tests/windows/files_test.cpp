@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace vantrel;
 using namespace vantrel::platform;
@@ -250,4 +251,33 @@ TEST(WindowsFiles, RenameAsideTakesTheFirstFreeName)
     EXPECT_EQ(test_files::read_file(dir / "analytics.json.unreadable"), "older");
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(rename_aside(dir / "missing", ".unreadable"));
+}
+
+// A folder is removed through a handle that is checked to be the folder that was emptied: one
+// renamed into its place stays, and the emptied one goes wherever it is.
+TEST(WindowsFiles, AnEmptiedFolderGoesOnlyWhileItsNameBearsIt)
+{
+    ScratchFolder dir;
+    std::filesystem::create_directory(dir / "emptied");
+    std::filesystem::create_directory(dir / "other");
+    auto parent = OpenFolder::open(text(dir.path()));
+    ASSERT_TRUE(parent);
+    std::optional<FolderIdentity> identity;
+    {
+        // Closed again before the renames: an open folder cannot be renamed here.
+        auto emptied = parent->open_subfolder("emptied");
+        ASSERT_TRUE(emptied);
+        auto found = emptied->identity();
+        ASSERT_TRUE(found);
+        identity = *found;
+    }
+    std::filesystem::rename(dir / "emptied", dir / "aside");
+    std::filesystem::rename(dir / "other", dir / "emptied");
+
+    auto removed = parent->remove_empty_subfolder("emptied", *identity);
+    ASSERT_FALSE(removed);
+    EXPECT_EQ(removed.error().message, "another folder was put in its place");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "emptied"));
+    EXPECT_TRUE(parent->remove_empty_subfolder("aside", *identity));
+    EXPECT_FALSE(std::filesystem::exists(dir / "aside"));
 }

@@ -320,10 +320,17 @@ Result<void> OpenFolder::remove_entry(std::string const& name) const
     return {};
 }
 
-Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
+Result<void> OpenFolder::remove_empty_subfolder(std::string const& name, FolderIdentity const& expected) const
 {
     if (holds_nul(name))
         return os_error(EINVAL);
+    // No call removes a folder through a descriptor: the name is checked the moment before.
+    struct stat info { };
+    if (::fstatat(m_fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return os_error(errno);
+    if (!S_ISDIR(info.st_mode) || static_cast<std::uint64_t>(info.st_dev) != expected.volume
+        || static_cast<std::uint64_t>(info.st_ino) != expected.node)
+        return replaced_folder();
     if (::unlinkat(m_fd.get(), name.c_str(), AT_REMOVEDIR) != 0)
         return os_error(errno);
     return {};

@@ -33,6 +33,14 @@ Error last_error()
     return os_error(static_cast<int>(GetLastError()));
 }
 
+Result<FolderIdentity> identity_of(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!GetFileInformationByHandle(handle, &info))
+        return last_error();
+    return FolderIdentity { info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
+}
+
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Opens a folder for listing and for reaching its entries. Without FILE_SHARE_DELETE nobody can
@@ -307,10 +315,7 @@ Result<OpenFolder> OpenFolder::open_resolved(std::string const& resolved_path)
 
 Result<FolderIdentity> OpenFolder::identity() const
 {
-    BY_HANDLE_FILE_INFORMATION info {};
-    if (!GetFileInformationByHandle(m_fd.get(), &info))
-        return last_error();
-    return FolderIdentity { info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
+    return identity_of(m_fd.get());
 }
 
 namespace {
@@ -351,7 +356,7 @@ enum class Removal {
 // Removes the entry at the path through a handle to the entry itself, so that a link goes and what
 // it leads to stays. Where the system cannot open the entry itself (Wine opens a Unix link's
 // target, and removing that removes the target), the entry stays and the answer says why.
-Result<void> remove_itself(std::wstring const& path, Removal removal)
+Result<void> remove_itself(std::wstring const& path, Removal removal, FolderIdentity const* expected = nullptr)
 {
     HANDLE handle = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share_all, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -360,6 +365,14 @@ Result<void> remove_itself(std::wstring const& path, Removal removal)
     Descriptor owned(handle);
     if (!is_entry_itself(handle, path))
         return Error { 0, "a link that this system cannot remove without removing what it leads to" };
+    if (expected) {
+        // Judged on the handle that removes it, so nothing can take its place in between.
+        auto found = identity_of(handle);
+        if (!found)
+            return found.error();
+        if (!found->same_folder(*expected))
+            return replaced_folder();
+    }
     FILE_ATTRIBUTE_TAG_INFO info {};
     if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
         return last_error();
@@ -408,12 +421,12 @@ Result<void> OpenFolder::remove_entry(std::string const& name) const
     return remove_itself(*path, Removal::NotFolder);
 }
 
-Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
+Result<void> OpenFolder::remove_empty_subfolder(std::string const& name, FolderIdentity const& expected) const
 {
     auto path = entry_path(m_fd.get(), name);
     if (!path)
         return path.error();
-    return remove_itself(*path, Removal::EmptyFolder);
+    return remove_itself(*path, Removal::EmptyFolder, &expected);
 }
 
 Result<std::optional<FolderPermissions>> OpenFolder::allow_entry_removal() const
