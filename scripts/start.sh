@@ -4,9 +4,9 @@
 # with a session bus of its own when none is running. When no hive of one's own is found, it shows
 # the sample catalogue of samples/: a copy made for this start in a temporary folder, with the
 # sample programs built beside the program (its folder's samples/), a user profile of its own
-# (LOCALAPPDATA, APPDATA, USERPROFILE) holding the samples' leftovers, and the hive files; at exit
-# the sample programs still running are ended and the copy is removed. Everything it starts for the
-# program ends with it.
+# (LOCALAPPDATA, APPDATA, USERPROFILE) holding the samples' leftovers, a data folder of its own
+# (XDG_DATA_HOME) for the web view's storage, and the hive files; at exit the sample programs still
+# running are ended and the copy is removed. Everything it starts for the program ends with it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/vantrel}
@@ -64,6 +64,9 @@ if [[ -z ${VANTREL_REGISTRY_DIR:-} && ! -f $default_registry/HKEY_LOCAL_MACHINE.
   export LOCALAPPDATA=$sample_folder/profile/AppData/Local
   export APPDATA=$sample_folder/profile/AppData/Roaming
   export USERPROFILE=$sample_folder/profile
+  # The web view keeps its storage (the recent list, which also orders the launcher) below the data
+  # folder: this start's goes with the copy instead of showing in later runs with one's own hive.
+  export XDG_DATA_HOME=$sample_folder/data
   echo "run: no registry hive in $default_registry; showing the sample catalogue of samples/ (set VANTREL_REGISTRY_DIR to the folder of your own hive files)" >&2
 fi
 
