@@ -108,8 +108,10 @@ if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} && ! -S ${user_bus:-} ]]; then
 fi
 
 # In the background, so that a request to end this script (Ctrl+C, a closed terminal, SIGTERM) can
-# be passed on at once; the program ends on it as on its tray's Quit.
-"$program" &
+# be passed on at once; the program ends on it as on its tray's Quit. Without the SIGINT and SIGQUIT
+# that bash ignores for a job in the background: the programs it starts would keep them ignored.
+# Those this script was started with ignored stay so.
+(trap - INT QUIT; exec "$program") &
 program_pid=$!
 trap 'kill -TERM "$program_pid" 2>/dev/null || true; passed_on=1' INT TERM HUP
 # A request passed on ends the wait, not the program: then wait again, for the program's own status.
