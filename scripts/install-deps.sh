@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgdk-pixbuf-2.0-dev libglib2.0-dev adwaita-icon-theme hicolor-icon-theme shared-mime-info librsvg2-common
   nodejs npm
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick webkit2gtk-driver dunst dbus dbus-x11
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick webkit2gtk-driver dunst dbus dbus-x11 at-spi2-core
   python3 python3-gi gir1.2-glib-2.0 chromium
   fonts-noto-color-emoji
   g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev

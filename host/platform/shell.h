@@ -187,6 +187,12 @@ struct ShellConfig {
     std::function<void(ShellApp*)> running;
 };
 
+// From here on, a request from outside to end the host (on Linux SIGTERM, SIGHUP and SIGINT: a
+// session's end, a closed terminal, Ctrl+C) ends the event loop as the tray's Quit does, with exit
+// code 0; one that comes before the loop runs ends it as soon as it runs. A request the host was
+// started with ignored stays ignored. Call once at start, after the standard streams are taken.
+void take_end_requests();
+
 // Builds the application and runs its event loop on this thread. Answers the loop's exit code, or
 // the error when the application cannot be built.
 Result<int> run_shell(ShellConfig config);

@@ -8,6 +8,7 @@
 #include "platform/open_file_limit.h"
 #include "platform/system_info.h"
 #include "platform/pipe_signal.h"
+#include "platform/shell.h"
 #include "platform/standard_streams.h"
 #include "platform/thread_with_stack.h"
 #include "processes/active_processes.h"
@@ -54,6 +55,8 @@ void run()
     platform::take_closed_standard_streams();
     // A standard output whose reader is gone is a failed write to report, not the end of the process.
     platform::ignore_broken_pipe_signal();
+    // A session's end or Ctrl+C where no tray offers Quit: the window state is still written.
+    platform::take_end_requests();
     if (auto written = write_start_line(stdout); !written)
         fail_fast(written.error().message);
 

@@ -144,6 +144,9 @@ class FirstRun(unittest.TestCase):
         wait_until(lambda: has_ended(program.pid), "the program to end")
         wait_until(lambda: not copy.exists(), "the sample copy to be removed")
         wait_until(lambda: has_ended(sketchpad), "sketchpad.exe to end")
+        # The web view's storage, with Nebula on the recent list, went with the copy: the user's own
+        # data folder holds only what the test put there.
+        self.assertEqual(sorted(path.name for path in world.profile.data.iterdir()), [own.name])
 
     def test_a_hive_of_ones_own_keeps_the_samples_out(self):
         for registry, cards in (("own hive in the default folder", ["Own App"]), ("VANTREL_REGISTRY_DIR", [])):

@@ -93,18 +93,19 @@ class HostWorld:
         self._runs += 1
         return self.profile.root / f"{name}-{self._runs}.out"
 
-    def start(self, stdout="file", closed=(), unset=(), **env):
+    def start(self, stdout="file", closed=(), unset=(), ignored=(), **env):
         """Starts the program directly. Its standard output goes into a file or to /dev/full ("full",
         every write fails), its standard error into a file; the streams named in `closed` ("stdin",
         "stdout", "stderr") are closed instead. `unset` names variables of the test's environment left
-        out, `env` adds some."""
+        out, `env` adds some; the signals in `ignored` start ignored."""
         stdout_file = self._stdout_file("program")
         stdout_file.touch()
         target = {"file": stdout_file, "full": "/dev/full"}[stdout]
         environment = {key: value for key, value in dict(self.env, **env).items() if key not in unset}
         descriptors = [("stdin", "stdout", "stderr").index(name) for name in closed]
         with open(target, "wb") as out, open(stdout_file.with_suffix(".err"), "wb") as err:
-            process = spawn([str(self.binary)], environment, stdout=out, stderr=err, closed=descriptors)
+            process = spawn([str(self.binary)], environment, stdout=out, stderr=err, closed=descriptors,
+                            ignored=ignored)
         return Program(process.pid, stdout_file, process)
 
     def start_driver(self, **env):

@@ -81,13 +81,16 @@ def process_name(pid):
 _spawned = []
 
 
-def spawn(argv, env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(), closed=()):
+def spawn(argv, env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(), closed=(), ignored=()):
     """Starts argv in a session of its own; the descriptors in `closed` (0, 1, 2) are closed in it, as
-    for a program started without a console."""
+    for a program started without a console, and the signals in `ignored` are ignored, as nohup or a
+    shell's background job hands them on."""
     def prepare_child():
         _die_with_parent()
         for descriptor in closed:
             os.close(descriptor)
+        for number in ignored:
+            signal.signal(number, signal.SIG_IGN)
     process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
                                start_new_session=True, pass_fds=pass_fds, preexec_fn=prepare_child)
     _spawned.append(process)

@@ -128,6 +128,10 @@ Result<void> GtkShellApp::register_hot_key(std::string_view shortcut)
 
 void GtkShellApp::exit(int code)
 {
+    // Quit and a signal in one turn of the loop, or two signals at once: one end, one state written.
+    if (m_exiting)
+        return;
+    m_exiting = true;
     m_exit_code = code;
     if (m_config.before_exit)
         m_config.before_exit(*this);

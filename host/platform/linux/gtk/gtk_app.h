@@ -51,6 +51,7 @@ private:
     std::unique_ptr<TrayIndicator> m_tray;
     std::unique_ptr<X11HotKey> m_hot_key;
     int m_exit_code = 0;
+    bool m_exiting = false;
     bool m_configured_windows_created = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/linux/gtk/asset_scheme.h"
 #include "platform/linux/gtk/automation.h"
+#include "platform/linux/gtk/end_requests.h"
 #include "platform/linux/gtk/glib_log_route.h"
 #include "platform/linux/gtk/gtk_app.h"
 #include "support/fail_fast.h"
@@ -79,6 +80,7 @@ Result<int> run_shell(ShellConfig config)
     bool automation = automation_requested();
     auto running = config.running;
     GtkShellApp app(std::move(config), context, automation);
+    send_end_requests_to(app);
     if (running)
         running(&app);
 
@@ -90,6 +92,7 @@ Result<int> run_shell(ShellConfig config)
         g_idle_add(on_ready, &ready);
     }
     gtk_main();
+    end_at_once_on_further_requests();
     // The tray menu's answer to the click on Quit is still queued; the process ends right after.
     if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
         g_dbus_connection_flush_sync(bus, nullptr, nullptr);
