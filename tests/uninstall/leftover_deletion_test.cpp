@@ -228,19 +228,18 @@ TEST(LeftoverDeletion, NeverEntersWhatIsMountedInTheTree)
 
 namespace {
 
-struct AliasedRun {
+// What became of a deletion run in a mount namespace: "success error".
+struct MountedRun {
     std::optional<std::string> skipped; // why no mount namespace could be made
-    std::string answer; // "success error"
+    std::string answer;
 };
 
-// Deletes in a mount namespace where the local root is mounted at "alias" of the scratch folder as
-// well, so that one folder has two paths.
-AliasedRun run_with_local_root_aliased(PrivateProfile const& p, std::vector<std::string> const& paths)
+// Deletes the paths in a mount namespace once `mount` has made its mounts there.
+MountedRun run_mounted(PrivateProfile const& p, std::function<bool()> const& mount, std::vector<std::string> const& paths)
 {
-    fs::create_directories(p.scratch() / "alias");
     fs::path answer_file = p.scratch() / "answer";
     auto ran = test_files::run_in_mount_namespace([&] {
-        if (!test_files::bind_mount(p.local(), p.scratch() / "alias"))
+        if (!mount())
             return 3;
         auto outcome = run(paths);
         test_files::write_file(answer_file, std::to_string(outcome.result.success) + " " + outcome.result.error.value_or("(none)"));
@@ -251,6 +250,14 @@ AliasedRun run_with_local_root_aliased(PrivateProfile const& p, std::vector<std:
     if (ran.status != 0)
         return { std::nullopt, "the deletion ended with status " + std::to_string(ran.status) };
     return { std::nullopt, test_files::read_file(answer_file) };
+}
+
+// The same where the local root is mounted at "alias" of the scratch folder as well, so that one
+// folder has two paths.
+MountedRun run_with_local_root_aliased(PrivateProfile const& p, std::vector<std::string> const& paths)
+{
+    fs::create_directories(p.scratch() / "alias");
+    return run_mounted(p, [&] { return test_files::bind_mount(p.local(), p.scratch() / "alias"); }, paths);
 }
 
 }
@@ -295,37 +302,6 @@ TEST(LeftoverDeletion, KnowsARootReachedThroughAMount)
     EXPECT_FALSE(is_there(p.local() / "Roaming/Mira"));
     EXPECT_FALSE(is_there(p.local() / "Roaming/Other"));
     EXPECT_TRUE(is_there(p.local() / "Roaming"));
-}
-
-namespace {
-
-// Runs the deletion in a mount namespace once `mount` has made its mounts there: "success error".
-struct MountedRun {
-    std::optional<std::string> skipped; // why no mount namespace could be made
-    std::string answer;
-};
-
-MountedRun run_mounted(PrivateProfile const& p, std::function<bool()> const& mount, std::vector<std::string> const& paths)
-{
-    fs::path answer_file = p.scratch() / "answer";
-    auto ran = test_files::run_in_mount_namespace([&] {
-        if (!mount())
-            return 3;
-        std::string answer;
-        for (auto const& path : paths) {
-            auto outcome = run({ path });
-            answer += (answer.empty() ? "" : "\n") + std::to_string(outcome.result.success) + " " + outcome.result.error.value_or("(none)");
-        }
-        test_files::write_file(answer_file, answer);
-        return 0;
-    });
-    if (ran.skipped)
-        return { ran.skipped };
-    if (ran.status != 0)
-        return { std::nullopt, "the deletion ended with status " + std::to_string(ran.status) };
-    return { std::nullopt, test_files::read_file(answer_file) };
-}
-
 }
 
 // A root mounted elsewhere from a folder inside the leftover is met by the removal itself, which
@@ -377,7 +353,7 @@ TEST(LeftoverDeletion, ARootMountedInsideAnotherHoldsWhatIsBelowIt)
         { roaming / "Mira", roaming });
     if (ran.skipped)
         GTEST_SKIP() << *ran.skipped;
-    EXPECT_EQ(ran.answer, "1 (none)\n0 Path is not in a safe directory: " + roaming.string());
+    EXPECT_EQ(ran.answer, "1 Path is not in a safe directory: " + roaming.string());
 }
 
 // Folders are renamed while the deletion runs, so that a folder holding a root takes the leftover's
