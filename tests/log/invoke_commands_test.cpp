@@ -91,6 +91,19 @@ TEST(InvokeCommands, AMalformedHiveIsNamedInTheLogOnce)
     }
 }
 
+// A pipe in place of app.log holds neither the session's banner nor the command up.
+TEST(InvokeCommands, APipeInPlaceOfTheLogHoldsNothingUp)
+{
+    Profile profile;
+    std::filesystem::create_directories(profile.log_file().parent_path());
+    ASSERT_EQ(::mkfifo(profile.log_file().c_str(), 0600), 0);
+    // Killed past the limit, so that a wait fails the test instead of holding up the run.
+    auto run = profile.invoke_through({ "timeout", "-s", "KILL", "20" }, "greet", R"({"name":"x"})");
+    EXPECT_EQ(run.exit_code(), 0) << "137: the invoker waited on the pipe";
+    EXPECT_TRUE(run.output.starts_with("\"Hello, x! ")) << run.output;
+    EXPECT_EQ(std::filesystem::symlink_status(profile.log_file()).type(), std::filesystem::file_type::fifo);
+}
+
 TEST(InvokeCommands, OpenLogFolderStartsTheOpenerWithTheFolder)
 {
     Profile profile;
