@@ -34,7 +34,7 @@ std::string serialize_window_states(WindowStates const& states);
 // A missing file is no saved state; an unreadable or malformed one is an error the caller reports.
 Result<WindowStates> read_window_states(std::filesystem::path const& file);
 
-// Written whole or not at all.
+// Written whole or not at all, and only in place of a regular file or nothing.
 Result<void> write_window_states(std::filesystem::path const& file, WindowStates const& states);
 
 // The file in the application's config folder, below the identifier.
