@@ -247,8 +247,8 @@ TEST(RegistryStore, HivesThatCannotBeReadAreToldOncePerVersion)
     EXPECT_EQ(outcome, 0) << "an unreadable file is told with the system's reason";
 }
 
-// Whatever the hive's name leads to is the hive: a pipe, a device, a folder or a link loop is a hive
-// that cannot be read, not a missing one. Its views are empty, one warning
+// Whatever the hive's name leads to is the hive: a pipe, a device, a folder, a link loop or a file
+// past the bound is a hive that cannot be read, not a missing one. Its views are empty, one warning
 // says why, and it is never written: what the name leads to stays as it was.
 TEST(RegistryStore, AHiveThatIsNoFileIsUnreadableAndNeverWritten)
 {
@@ -271,6 +271,13 @@ TEST(RegistryStore, AHiveThatIsNoFileIsUnreadableAndNeverWritten)
         { "a folder", [](fs::path const& hive, fs::path const&) { return fs::create_directory(hive); }, "not a regular file" },
         { "a link loop", [](fs::path const& hive, fs::path const&) { fs::create_symlink(hive.filename(), hive); return true; },
             "Too many levels of symbolic links (os error 40)" },
+        { "a file past the bound",
+            [](fs::path const& hive, fs::path const&) {
+                write_file(hive, std::string(header) + "[HKEY_CURRENT_USER\\Keep]\r\n");
+                fs::resize_file(hive, most_hive_bytes + 1);
+                return true;
+            },
+            "too large: more than 512 MiB" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);

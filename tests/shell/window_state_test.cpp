@@ -84,11 +84,13 @@ TEST(WindowState, MalformedContentIsAnError)
 }
 
 // A file that is no saved state of ours must not hold up the first window, nor be replaced at Quit:
-// a pipe or a device, either through a link, is no saved state (one warning naming it), the window
-// is shown and focused as on a first start, and the save leaves it as it was.
+// a pipe, a device, either through a link, or a file past the bound is no saved state (one warning
+// naming it), the window is shown and focused as on a first start, and the save leaves anything
+// but a regular file as it was.
 TEST(WindowState, WhatIsNoFileOfOursIsNoSavedStateAndStays)
 {
     namespace fs = std::filesystem;
+    std::string const saved = R"({"main":{"width":900,"height":700,"x":5,"y":5,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})";
     struct Case {
         char const* what;
         std::function<bool(fs::path const& file, fs::path const& elsewhere)> make;
@@ -104,6 +106,13 @@ TEST(WindowState, WhatIsNoFileOfOursIsNoSavedStateAndStays)
             fs::file_type::fifo },
         { "a link to a device", [&](fs::path const& file, fs::path const& elsewhere) { return test_files::make_null_device(elsewhere) && linked(file, elsewhere); },
             fs::file_type::character },
+        // Past the bound, a saved state that would apply is not read.
+        { "a file past the bound",
+            [&](fs::path const& file, fs::path const&) {
+                write_text(file, saved + std::string(most_window_state_bytes, ' '));
+                return true;
+            },
+            fs::file_type::regular },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,8 +135,10 @@ TEST(WindowState, WhatIsNoFileOfOursIsNoSavedStateAndStays)
         EXPECT_EQ(outcome, 0) << "-1: the read waited; 1: read as a saved state; 2: no warning naming it; 3: the window was not shown";
         auto written = write_window_states(file, { { "main", { 800, 600, 0, 0, false, true, true, false } } });
         EXPECT_EQ(fs::status(file).type(), c.kind);
-        ASSERT_FALSE(written);
-        EXPECT_EQ(written.error().message, "not a regular file");
+        if (c.kind != fs::file_type::regular) {
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.error().message, "not a regular file");
+        }
     }
 }
 

@@ -70,21 +70,21 @@ TEST(WindowsFiles, WholeFileIsNothingWhenMissing)
 {
     ScratchFolder dir;
     test_files::write_file(dir / "data", std::string("a\0b", 3));
-    auto read = read_whole_file(dir / "data");
+    auto read = read_whole_file(dir / "data", 16);
     ASSERT_TRUE(read && *read);
     EXPECT_EQ(**read, std::string("a\0b", 3));
     for (auto const& missing : { dir / "absent", dir / "absent folder" / "file" }) {
-        auto none = read_whole_file(missing);
+        auto none = read_whole_file(missing, 16);
         ASSERT_TRUE(none) << text(missing);
         EXPECT_FALSE(*none) << text(missing);
     }
-    EXPECT_FALSE(read_whole_file(dir.path()));
+    EXPECT_FALSE(read_whole_file(dir.path(), 16));
 }
 
 // A device opens like a file but has no content of its own to read whole.
 TEST(WindowsFiles, WholeFileRefusesADevice)
 {
-    auto device = read_whole_file("NUL");
+    auto device = read_whole_file("NUL", 16);
     ASSERT_FALSE(device) << "read as an empty file";
     EXPECT_EQ(device.error().message, "not a regular file");
 }

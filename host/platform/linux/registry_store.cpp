@@ -282,7 +282,7 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
     if (!stamp.exists)
         return state;
 
-    auto text = read_whole_file(path);
+    auto text = read_whole_file(path, most_hive_bytes);
     if (!text || !*text) {
         note_warning("Registry hive " + path.string() + " cannot be read" + (text ? std::string() : " (" + text.error().message + ")")
             + "; it is used as an empty hive and not written");
