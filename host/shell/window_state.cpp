@@ -95,7 +95,7 @@ std::string serialize_window_states(WindowStates const& states)
 
 Result<WindowStates> read_window_states(std::filesystem::path const& file)
 {
-    auto bytes = platform::read_whole_file(file);
+    auto bytes = platform::read_whole_file(file, most_window_state_bytes);
     if (!bytes)
         return bytes.error();
     if (!*bytes)

@@ -3,6 +3,7 @@
 #include "platform/shell.h"
 #include "support/result.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,6 +13,9 @@
 namespace vantrel {
 
 inline constexpr std::string_view window_state_file_name = ".window-state.json";
+
+// The file holds a few hundred bytes for each of the manifest's windows; a longer one is none of ours.
+inline constexpr std::size_t most_window_state_bytes = 4 * 1024 * 1024;
 
 using platform::WindowState;
 
@@ -31,10 +35,11 @@ WindowStatePlan plan_window_state(WindowStates const& saved, std::string_view la
 Result<WindowStates> parse_window_states(std::string_view text);
 std::string serialize_window_states(WindowStates const& states);
 
-// A missing file is no saved state; an unreadable or malformed one is an error the caller reports.
+// A missing file is no saved state; an unreadable or malformed one, one longer than
+// `most_window_state_bytes` and anything that is no regular file is an error the caller reports.
 Result<WindowStates> read_window_states(std::filesystem::path const& file);
 
-// Written whole or not at all.
+// Written whole or not at all, and only in place of a regular file or nothing.
 Result<void> write_window_states(std::filesystem::path const& file, WindowStates const& states);
 
 // The file in the application's config folder, below the identifier.

@@ -8,10 +8,12 @@
 
 namespace vantrel {
 
-AnalyticsManager::AnalyticsManager(std::filesystem::path path, AnalyticsMap records, UnreadableFile unreadable, UsageWarning warn)
+AnalyticsManager::AnalyticsManager(std::filesystem::path path, AnalyticsMap records, UnreadableFile unreadable, UsageWarning warn,
+    std::string unreadable_reason)
     : m_path(std::move(path))
     , m_records(std::move(records))
     , m_unreadable(unreadable)
+    , m_unreadable_reason(std::move(unreadable_reason))
     , m_warn(std::move(warn))
 {
 }
@@ -56,15 +58,17 @@ bool AnalyticsManager::keep_unreadable_file_aside(std::optional<std::string>& wa
         m_unreadable = UnreadableFile::No;
         return true;
     }
+    // The name is moved, never what it leads to: a link is kept aside as a link.
     auto aside = platform::rename_aside(m_path, ".unreadable");
+    auto could_not_read = "Could not read " + path_to_utf8(m_path) + (m_unreadable_reason.empty() ? "" : " (" + m_unreadable_reason + ")");
     if (!aside) {
         if (!m_told_not_kept)
-            warning = "Could not read " + path_to_utf8(m_path) + " nor keep it aside (" + aside.error().message + "); usage is not saved over it";
+            warning = could_not_read + " nor keep it aside (" + aside.error().message + "); usage is not saved over it";
         m_told_not_kept = true;
         return false;
     }
     m_unreadable = UnreadableFile::No;
-    warning = "Could not read " + path_to_utf8(m_path) + "; kept it as " + path_to_utf8(*aside) + " and saved the usage records anew";
+    warning = could_not_read + "; kept it as " + path_to_utf8(*aside) + " and saved the usage records anew";
     return true;
 }
 
@@ -93,12 +97,13 @@ void AnalyticsManager::save() const
 
 std::shared_ptr<AnalyticsManager> load_analytics(std::filesystem::path path, UsageWarning warn)
 {
-    auto text = platform::read_whole_file(path);
+    auto text = platform::read_whole_file(path, most_analytics_file_bytes);
     if (text && !*text)
         return std::make_shared<AnalyticsManager>(std::move(path));
     auto records = text ? parse_analytics_file(**text) : std::nullopt;
     if (!records)
-        return std::make_shared<AnalyticsManager>(std::move(path), AnalyticsMap {}, UnreadableFile::KeepAside, std::move(warn));
+        return std::make_shared<AnalyticsManager>(std::move(path), AnalyticsMap {}, UnreadableFile::KeepAside, std::move(warn),
+            text ? std::string() : text.error().message);
     return std::make_shared<AnalyticsManager>(std::move(path), std::move(*records));
 }
 

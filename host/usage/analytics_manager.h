@@ -2,6 +2,7 @@
 
 #include "usage/analytics_file.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,10 @@ namespace vantrel {
 // Where the store reports what it did with a file it could not read, in a log line's words.
 using UsageWarning = std::function<void(std::string const& message)>;
 
+// analytics.json holds some hundred bytes for each application ever launched: a longer file than
+// this is none of ours, and is not read.
+inline constexpr std::size_t most_analytics_file_bytes = 16 * 1024 * 1024;
+
 // Whether the file at the store's path could not be read and must be kept before a save replaces it.
 enum class UnreadableFile {
     No,
@@ -25,8 +30,9 @@ enum class UnreadableFile {
 // defaults, and changes and saves are skipped, without a report.
 class AnalyticsManager {
 public:
+    // `unreadable_reason` is why the file could not be read, when the system said.
     explicit AnalyticsManager(std::filesystem::path path, AnalyticsMap records = {}, UnreadableFile unreadable = UnreadableFile::No,
-        UsageWarning warn = {});
+        UsageWarning warn = {}, std::string unreadable_reason = {});
 
     std::filesystem::path const& path() const { return m_path; }
 
@@ -55,12 +61,14 @@ private:
     mutable bool m_poisoned = false;
     AnalyticsMap m_records;
     mutable UnreadableFile m_unreadable;
+    std::string m_unreadable_reason;
     mutable bool m_told_not_kept = false;
     UsageWarning m_warn;
 };
 
 // The store of the file at `path`: its records, or none when the file is missing or breaks any rule.
-// A file that exists but cannot be read is kept aside at the first save, with a warning to `warn`.
+// A file that exists but cannot be read (also one longer than `most_analytics_file_bytes`, or no
+// regular file) is kept aside at the first save, with a warning to `warn`.
 std::shared_ptr<AnalyticsManager> load_analytics(std::filesystem::path path, UsageWarning warn = {});
 
 void save_analytics(AnalyticsManager const& store);

@@ -55,7 +55,7 @@ struct HiveChange {
 Result<std::optional<HiveChange>> without_keys_of(fs::path const& registry, platform::Hive hive, fs::path const& folder)
 {
     fs::path file = registry / (std::string(platform::hive_root_name(hive)) + ".reg");
-    auto bytes = platform::read_whole_file(file);
+    auto bytes = platform::read_whole_file(file, platform::most_hive_bytes);
     if (!bytes)
         return bytes.error();
     if (!*bytes)

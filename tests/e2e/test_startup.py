@@ -1,5 +1,7 @@
 """Start-up seen from outside: the start line, a standard output absent or failing, the log banner that
-setup appends, and a second host started beside the first."""
+setup appends, files of the profile that are no files, and a second host started beside the first."""
+import os
+import stat
 import unittest
 
 from harness.host import LAUNCHER_TITLE, MAIN_TITLE, START_LINE, HostWorld
@@ -70,6 +72,33 @@ class StartUp(unittest.TestCase):
             self.assertIsNone(self.display.window_named(MAIN_TITLE))
         finally:
             program.kill()
+
+    def test_files_that_are_no_files_of_ours_hold_nothing_up_and_stay_as_they_were(self):
+        # app.log a pipe, the window state a link to a device (a pipe where no device can be made),
+        # the user's hive a pipe and analytics.json a 2 GiB file that was never written.
+        profile = self.world.profile
+        profile.log_file.parent.mkdir(parents=True)
+        os.mkfifo(profile.log_file)
+        profile.window_state_file.parent.mkdir(parents=True)
+        device = profile.root / "device"
+        try:
+            os.mknod(device, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        except PermissionError:
+            os.mkfifo(device)
+        profile.window_state_file.symlink_to(device)
+        os.mkfifo(profile.registry / "HKEY_CURRENT_USER.reg")
+        with open(profile.usage_file, "wb") as usage:
+            usage.truncate(2 << 30)
+        files = (profile.log_file, profile.window_state_file, device, profile.registry / "HKEY_CURRENT_USER.reg",
+                 profile.usage_file)
+
+        def looks():
+            return [(path, os.lstat(path).st_mode, os.lstat(path).st_ino, os.lstat(path).st_size) for path in files]
+        before = looks()
+        program = self.world.start()
+        self.world.wait_window(MAIN_TITLE)
+        self.assertEqual(self.world.quit_from_tray(program), 0)
+        self.assertEqual(looks(), before)
 
     def test_a_second_host_runs_beside_the_first_and_alt_space_stays_with_the_first(self):
         first = self.world.start()

@@ -1,12 +1,17 @@
 #include "log/app_log.h"
 #include "platform/linux/registry_store.h"
 #include "support/scratch_folder.h"
+#include "support/special_files.h"
+#include "support/time_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace vantrel;
 using vantrel::test_files::read_file;
@@ -88,6 +93,45 @@ TEST(AppLog, RecreatesADeletedFolderAndDropsWhatCannotBeWritten)
     EXPECT_FALSE(blocked.append("x\n"));
     blocked.write("ERROR", "x", "dropped without a fault");
     EXPECT_EQ(read_file(scratch / "file"), "not a folder");
+}
+
+// Only a regular file is appended to. A pipe waits for a reader at the open, and one whose reader
+// reads nothing waits at the write; a device is no log. None holds an append up, nor is written.
+TEST(AppLog, AppendsOnlyToARegularFile)
+{
+    namespace fs = std::filesystem;
+    int reader = -1;
+    struct Case {
+        char const* what;
+        std::function<bool(fs::path const&)> make;
+        fs::file_type kind;
+    };
+    Case const cases[] = {
+        { "a pipe without a reader", [](fs::path const& file) { return ::mkfifo(file.c_str(), 0600) == 0; }, fs::file_type::fifo },
+        { "a pipe whose reader reads nothing", [&](fs::path const& file) { return (reader = test_files::make_full_pipe(file)) >= 0; },
+            fs::file_type::fifo },
+        { "a link to /dev/null", [](fs::path const& file) { fs::create_symlink("/dev/null", file); return true; }, fs::file_type::character },
+        { "a device", test_files::make_null_device, fs::file_type::character },
+        { "a folder", [](fs::path const& file) { return fs::create_directory(file); }, fs::file_type::directory },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        FixedSources fixed(scratch / "registry");
+        auto file = scratch / "app.log";
+        if (!c.make(file))
+            continue;
+        int outcome = test_files::run_within(std::chrono::seconds(10), [&] {
+            AppLog log;
+            log.init(file, fixed.sources());
+            auto appended = log.append("line\n");
+            return !appended && appended.error().message == "not a regular file" ? 0 : 1;
+        });
+        EXPECT_EQ(outcome, 0) << "-1: the append waited; 1: written, or another failure";
+        EXPECT_EQ(fs::status(file).type(), c.kind);
+        if (reader >= 0)
+            ::close(std::exchange(reader, -1));
+    }
 }
 
 TEST(AppLog, BareFileNameLandsInTheWorkingFolder)

@@ -1,12 +1,15 @@
 #include "platform/linux/registry_store.h"
 #include "platform/registry_value.h"
 #include "support/invoke_profile.h"
+#include "support/special_files.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <regex>
 #include <sys/stat.h>
+#include <tuple>
 
 using namespace vantrel;
 using namespace vantrel::test_files;
@@ -64,31 +67,72 @@ TEST(InvokeCommands, RegistersTheUserModelIdAtEveryStart)
     EXPECT_TRUE(*(*key)->value("ShowInSettings") == platform::dword_value(1));
 }
 
-// A hive the store cannot read stays empty for the run, and the log says which file, which line and
-// why, once and before the warnings of the views it leaves empty. The HKEY_CURRENT_USER hive is read
-// before the log's path is known, when the user model id is registered.
-TEST(InvokeCommands, AMalformedHiveIsNamedInTheLogOnce)
+// A hive the store cannot read stays empty for the run, and the log says which file and why, once
+// and before the warnings of the views it leaves empty; what the hive's name leads to stays as it
+// was, a device linked to as much as a malformed file. The HKEY_CURRENT_USER hive is read before
+// the log's path is known, when the user model id is registered.
+TEST(InvokeCommands, AHiveThatCannotBeReadIsNamedInTheLogOnce)
 {
+    namespace fs = std::filesystem;
     for (auto hive : { platform::Hive::LocalMachine, platform::Hive::CurrentUser }) {
         std::string root(platform::hive_root_name(hive));
-        SCOPED_TRACE(root);
-        Profile profile;
-        auto file = profile.scratch / "registry" / (root + ".reg");
         std::string const text = "Windows Registry Editor Version 5.00\r\n\r\n[" + root
             + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Editor]\r\n\"DisplayName\"=\"Editor\"\r\n\"Oops\"=qword:1\r\n";
-        write_file(file, text);
-        auto run = profile.invoke("get_installed_apps");
-        ASSERT_EQ(run.exit_code(), 0);
-        EXPECT_EQ(run.output, "[]\n");
-        auto lines = log_lines(read_file(profile.log_file()));
-        auto warning = "] [WARNING] [registry]: Registry hive " + file.string() + " is malformed (" + root
-            + ".reg line 5: a value of an unknown form); it is used as an empty hive and not written\n";
-        auto first = lines.find(warning);
-        ASSERT_NE(first, std::string::npos) << lines;
-        EXPECT_EQ(lines.find(warning, first + 1), std::string::npos) << "told once";
-        EXPECT_LT(first, lines.find("Could not open subkey")) << lines;
-        EXPECT_EQ(read_file(file), text);
+        struct Case {
+            char const* what;
+            std::function<bool(fs::path const&)> make;
+            std::string why;
+        };
+        Case const cases[] = {
+            { "malformed", [&](fs::path const& file) { write_file(file, text); return true; },
+                " is malformed (" + root + ".reg line 5: a value of an unknown form)" },
+            { "a link to a device",
+                [](fs::path const& file) {
+                    if (!make_null_device(file.parent_path().parent_path() / "device"))
+                        return false;
+                    fs::create_symlink("../device", file);
+                    return true;
+                },
+                " cannot be read (not a regular file)" },
+        };
+        for (auto const& c : cases) {
+            SCOPED_TRACE(root + ": " + c.what);
+            Profile profile;
+            auto file = profile.scratch / "registry" / (root + ".reg");
+            if (!c.make(file))
+                continue;
+            auto look = [&] {
+                struct stat at {}, end {};
+                ::lstat(file.c_str(), &at);
+                ::stat(file.c_str(), &end);
+                return std::tuple(at.st_mode, at.st_ino, end.st_mode, end.st_ino, end.st_rdev, end.st_size, end.st_mtim.tv_nsec);
+            };
+            auto before = look();
+            auto run = profile.invoke("get_installed_apps");
+            ASSERT_EQ(run.exit_code(), 0);
+            EXPECT_EQ(run.output, "[]\n");
+            auto lines = log_lines(read_file(profile.log_file()));
+            auto warning = "] [WARNING] [registry]: Registry hive " + file.string() + c.why + "; it is used as an empty hive and not written\n";
+            auto first = lines.find(warning);
+            ASSERT_NE(first, std::string::npos) << lines;
+            EXPECT_EQ(lines.find(warning, first + 1), std::string::npos) << "told once";
+            EXPECT_LT(first, lines.find("Could not open subkey")) << lines;
+            EXPECT_TRUE(look() == before) << "what the hive's name leads to was replaced or changed";
+        }
     }
+}
+
+// A pipe in place of app.log holds neither the session's banner nor the command up.
+TEST(InvokeCommands, APipeInPlaceOfTheLogHoldsNothingUp)
+{
+    Profile profile;
+    std::filesystem::create_directories(profile.log_file().parent_path());
+    ASSERT_EQ(::mkfifo(profile.log_file().c_str(), 0600), 0);
+    // Killed past the limit, so that a wait fails the test instead of holding up the run.
+    auto run = profile.invoke_through({ "timeout", "-s", "KILL", "20" }, "greet", R"({"name":"x"})");
+    EXPECT_EQ(run.exit_code(), 0) << "137: the invoker waited on the pipe";
+    EXPECT_TRUE(run.output.starts_with("\"Hello, x! ")) << run.output;
+    EXPECT_EQ(std::filesystem::symlink_status(profile.log_file()).type(), std::filesystem::file_type::fifo);
 }
 
 TEST(InvokeCommands, OpenLogFolderStartsTheOpenerWithTheFolder)

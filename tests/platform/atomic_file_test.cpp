@@ -1,9 +1,11 @@
 #include "platform/atomic_file.h"
 #include "support/scratch_folder.h"
+#include "support/special_files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +89,40 @@ TEST(AtomicFile, LinkLoopIsRefused)
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().code, ELOOP);
     EXPECT_EQ(names_in(scratch.path()), (std::vector<std::string> { "a", "b" }));
+}
+
+// A save never puts its file in place of a pipe, a device or a folder, whether it meets one at the
+// path or at the end of a link: the thing stays as it was and no temporary file is left.
+TEST(AtomicFile, ReplacesNothingButARegularFile)
+{
+    struct Case {
+        char const* what;
+        std::function<bool(fs::path const&)> make;
+        fs::file_type kind;
+    };
+    Case const cases[] = {
+        { "a pipe", [](fs::path const& at) { return ::mkfifo(at.c_str(), 0600) == 0; }, fs::file_type::fifo },
+        { "a device", test_files::make_null_device, fs::file_type::character },
+        { "a folder", [](fs::path const& at) { return fs::create_directory(at); }, fs::file_type::directory },
+    };
+    for (auto const& c : cases) {
+        for (bool through_link : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (through_link ? " at the end of a link" : " at the path"));
+            ScratchFolder scratch;
+            auto path = scratch / "state.json";
+            auto thing = through_link ? scratch / "elsewhere" : path;
+            if (!c.make(thing))
+                continue;
+            if (through_link)
+                fs::create_symlink("elsewhere", path);
+            auto names = names_in(scratch.path());
+            auto written = platform::write_file_atomically(path, "new");
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.error().message, "not a regular file");
+            EXPECT_EQ(fs::symlink_status(thing).type(), c.kind);
+            EXPECT_EQ(names_in(scratch.path()), names) << "no temporary file is left";
+        }
+    }
 }
 
 TEST(AtomicFile, TemporariesOfKilledSavesAreRemoved)

@@ -1,13 +1,16 @@
 #include "platform/linux/registry_store.h"
 #include "platform/registry_value.h"
 #include "support/scratch_folder.h"
+#include "support/special_files.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,6 +245,66 @@ TEST(RegistryStore, HivesThatCannotBeReadAreToldOncePerVersion)
         return warnings == std::vector<std::string> { "Registry hive " + file.string() + " cannot be read (Permission denied (os error 13)); it is used as an empty hive and not written" } ? 0 : 1;
     });
     EXPECT_EQ(outcome, 0) << "an unreadable file is told with the system's reason";
+}
+
+// Whatever the hive's name leads to is the hive: a pipe, a device, a folder, a link loop or a file
+// past the bound is a hive that cannot be read, not a missing one. Its views are empty, one warning
+// says why, and it is never written: what the name leads to stays as it was.
+TEST(RegistryStore, AHiveThatIsNoFileIsUnreadableAndNeverWritten)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        char const* what;
+        std::function<bool(fs::path const& hive, fs::path const& elsewhere)> make;
+        std::string reason;
+    };
+    auto linked = [](fs::path const& hive, fs::path const& elsewhere) {
+        fs::create_symlink(elsewhere.filename(), hive);
+        return true;
+    };
+    Case const cases[] = {
+        { "a pipe", [](fs::path const& hive, fs::path const&) { return ::mkfifo(hive.c_str(), 0600) == 0; }, "not a regular file" },
+        { "a link to a pipe", [&](fs::path const& hive, fs::path const& elsewhere) { return ::mkfifo(elsewhere.c_str(), 0600) == 0 && linked(hive, elsewhere); },
+            "not a regular file" },
+        { "a link to a device", [&](fs::path const& hive, fs::path const& elsewhere) { return test_files::make_null_device(elsewhere) && linked(hive, elsewhere); },
+            "not a regular file" },
+        { "a folder", [](fs::path const& hive, fs::path const&) { return fs::create_directory(hive); }, "not a regular file" },
+        { "a link loop", [](fs::path const& hive, fs::path const&) { fs::create_symlink(hive.filename(), hive); return true; },
+            "Too many levels of symbolic links (os error 40)" },
+        { "a file past the bound",
+            [](fs::path const& hive, fs::path const&) {
+                write_file(hive, std::string(header) + "[HKEY_CURRENT_USER\\Keep]\r\n");
+                fs::resize_file(hive, most_hive_bytes + 1);
+                return true;
+            },
+            "too large: more than 512 MiB" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder scratch;
+        auto hive = scratch / "HKEY_CURRENT_USER.reg";
+        if (!c.make(hive, scratch / "elsewhere"))
+            continue;
+        auto look = [&] {
+            struct stat at {}, end {};
+            ::lstat(hive.c_str(), &at);
+            ::stat(hive.c_str(), &end);
+            return std::tuple(at.st_mode, at.st_ino, end.st_mode, end.st_ino, end.st_rdev, end.st_size);
+        };
+        auto before = look();
+        RegistryStore store(scratch.path());
+        std::vector<std::string> told;
+        store.send_warnings_to([&](std::string const& message) { told.push_back(message); });
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.open_key(Hive::CurrentUser, "Keep"));
+        auto created = set(store, "Software\\Classes");
+        EXPECT_FALSE(store.open_key(Hive::CurrentUser, "Software"));
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(created);
+        EXPECT_EQ(created.error().message, "The configuration registry database is corrupt. (os error 1009)");
+        EXPECT_EQ(told, std::vector<std::string> { "Registry hive " + hive.string() + " cannot be read (" + c.reason + "); it is used as an empty hive and not written" });
+        EXPECT_TRUE(look() == before) << "what the hive's name leads to was replaced or changed";
+    }
 }
 
 TEST(RegistryStore, RefusedWriteKeepsFileAndMemory)

@@ -1,12 +1,14 @@
 #include "fake_shell_app.h"
 #include "shell/window_state.h"
 #include "support/scratch_folder.h"
+#include "support/special_files.h"
 #include "support/time_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace vantrel;
@@ -81,26 +83,63 @@ TEST(WindowState, MalformedContentIsAnError)
     EXPECT_TRUE(parse_window_states("{\"main\":" + good_entry + "}"));
 }
 
-// A pipe in place of the file must not hold up the first window: it is no saved state, and the
-// window is shown and focused as on a first start.
-TEST(WindowState, APipeInPlaceOfTheFileIsNoSavedState)
+// A file that is no saved state of ours must not hold up the first window, nor be replaced at Quit:
+// a pipe, a device, either through a link, or a file past the bound is no saved state (one warning
+// naming it), the window is shown and focused as on a first start, and the save leaves anything
+// but a regular file as it was.
+TEST(WindowState, WhatIsNoFileOfOursIsNoSavedStateAndStays)
 {
-    ScratchFolder folder;
-    auto file = folder.path() / ".window-state.json";
-    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    int outcome = test_files::run_within(std::chrono::seconds(10), [&] {
-        if (read_window_states(file))
-            return 1;
-        ::testing::internal::CaptureStderr();
-        WindowStateKeeper keeper(file);
-        vantrel::testing::FakeWindow main("main", false);
-        keeper.window_created(main);
-        auto warning = ::testing::internal::GetCapturedStderr();
-        if (warning.find(file.string()) == std::string::npos)
-            return 2;
-        return main.visible && main.applied.empty() && main.calls == std::vector<std::string> { "show", "focus" } ? 0 : 3;
-    });
-    EXPECT_EQ(outcome, 0) << "-1: the read waited on the pipe; 1: read as a file; 2: no warning naming it; 3: the window was not shown";
+    namespace fs = std::filesystem;
+    std::string const saved = R"({"main":{"width":900,"height":700,"x":5,"y":5,"maximized":false,"visible":true,"decorated":true,"fullscreen":false}})";
+    struct Case {
+        char const* what;
+        std::function<bool(fs::path const& file, fs::path const& elsewhere)> make;
+        fs::file_type kind;
+    };
+    auto linked = [](fs::path const& file, fs::path const& elsewhere) {
+        fs::create_symlink(elsewhere, file);
+        return true;
+    };
+    Case const cases[] = {
+        { "a pipe", [](fs::path const& file, fs::path const&) { return ::mkfifo(file.c_str(), 0600) == 0; }, fs::file_type::fifo },
+        { "a link to a pipe", [&](fs::path const& file, fs::path const& elsewhere) { return ::mkfifo(elsewhere.c_str(), 0600) == 0 && linked(file, elsewhere); },
+            fs::file_type::fifo },
+        { "a link to a device", [&](fs::path const& file, fs::path const& elsewhere) { return test_files::make_null_device(elsewhere) && linked(file, elsewhere); },
+            fs::file_type::character },
+        // Past the bound, a saved state that would apply is not read.
+        { "a file past the bound",
+            [&](fs::path const& file, fs::path const&) {
+                write_text(file, saved + std::string(most_window_state_bytes, ' '));
+                return true;
+            },
+            fs::file_type::regular },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        auto file = folder.path() / ".window-state.json";
+        if (!c.make(file, folder.path() / "elsewhere"))
+            continue;
+        int outcome = test_files::run_within(std::chrono::seconds(10), [&] {
+            if (read_window_states(file))
+                return 1;
+            ::testing::internal::CaptureStderr();
+            WindowStateKeeper keeper(file);
+            vantrel::testing::FakeWindow main("main", false);
+            keeper.window_created(main);
+            auto warning = ::testing::internal::GetCapturedStderr();
+            if (warning.find(file.string()) == std::string::npos)
+                return 2;
+            return main.visible && main.applied.empty() && main.calls == std::vector<std::string> { "show", "focus" } ? 0 : 3;
+        });
+        EXPECT_EQ(outcome, 0) << "-1: the read waited; 1: read as a saved state; 2: no warning naming it; 3: the window was not shown";
+        auto written = write_window_states(file, { { "main", { 800, 600, 0, 0, false, true, true, false } } });
+        EXPECT_EQ(fs::status(file).type(), c.kind);
+        if (c.kind != fs::file_type::regular) {
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.error().message, "not a regular file");
+        }
+    }
 }
 
 TEST(WindowState, DefaultStateMeansNothingToApply)

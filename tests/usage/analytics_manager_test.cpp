@@ -1,9 +1,12 @@
 #include "usage/analytics_manager.h"
 #include "support/scratch_folder.h"
+#include "support/special_files.h"
 #include "support/time_limit.h"
 #include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,22 +107,45 @@ TEST(UsageStore, AFileThatCannotBeKeptAsideIsNotSavedOver)
     EXPECT_EQ(read_file(path), "{broken");
 }
 
-// A pipe is no file to read: the load must not wait for a writer that never comes, and the first
-// save keeps the pipe aside like any unreadable file and writes a regular file in its place.
-TEST(UsageStore, APipeAtThePathIsUnreadableWithoutWaiting)
+// What is no store of ours is unreadable without waiting: a pipe, a device, either through a link,
+// and a file past the bound, whatever it holds. The first save keeps it aside like any unreadable
+// file, saying why, and writes a regular file in its place; a link is kept aside as a link, and
+// what it leads to stays where it is.
+TEST(UsageStore, WhatIsNoStoreOfOursIsUnreadableAndKeptAside)
 {
+    namespace fs = std::filesystem;
     struct Case {
         char const* what;
+        std::function<bool(fs::path const& path, fs::path const& elsewhere)> make;
         bool through_link;
+        fs::file_type kind;
+        std::string reason;
     };
-    for (auto const& c : { Case { "a pipe", false }, Case { "a link to a pipe", true } }) {
+    auto linked = [](fs::path const& path, fs::path const& elsewhere) {
+        fs::create_symlink(elsewhere.filename(), path);
+        return true;
+    };
+    Case const cases[] = {
+        { "a pipe", [](fs::path const& path, fs::path const&) { return ::mkfifo(path.c_str(), 0600) == 0; }, false, fs::file_type::fifo,
+            "not a regular file" },
+        { "a link to a pipe", [&](fs::path const& path, fs::path const& elsewhere) { return ::mkfifo(elsewhere.c_str(), 0600) == 0 && linked(path, elsewhere); },
+            true, fs::file_type::fifo, "not a regular file" },
+        { "a link to a device", [&](fs::path const& path, fs::path const& elsewhere) { return test_files::make_null_device(elsewhere) && linked(path, elsewhere); },
+            true, fs::file_type::character, "not a regular file" },
+        { "a file past the bound",
+            [](fs::path const& path, fs::path const&) {
+                write_file(path, one_launch + std::string(most_analytics_file_bytes, ' '));
+                return true;
+            },
+            false, fs::file_type::regular, "too large: more than 16 MiB" },
+    };
+    for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder scratch;
         auto path = scratch / "analytics.json";
-        auto pipe = c.through_link ? scratch / "usage.pipe" : path;
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        if (c.through_link)
-            std::filesystem::create_symlink(pipe.filename(), path);
+        auto elsewhere = scratch / "usage.elsewhere";
+        if (!c.make(path, elsewhere))
+            continue;
         int outcome = run_within(std::chrono::seconds(10), [&] {
             std::vector<std::string> warnings;
             auto store = load_analytics(path, [&](std::string const& message) { warnings.push_back(message); });
@@ -127,15 +153,20 @@ TEST(UsageStore, APipeAtThePathIsUnreadableWithoutWaiting)
                 return 1;
             count_launch(*store, "Editor");
             save_analytics(*store);
-            return warnings == std::vector<std::string> { "Could not read " + path.string() + "; kept it as " + path.string()
+            return warnings == std::vector<std::string> { "Could not read " + path.string() + " (" + c.reason + "); kept it as " + path.string()
                                                           + ".unreadable and saved the usage records anew" }
                 ? 0
                 : 2;
         });
-        ASSERT_EQ(outcome, 0) << "-1: the load waited on the pipe; 1: records from nowhere; 2: not the one warning";
-        EXPECT_EQ(std::filesystem::symlink_status(path).type(), std::filesystem::file_type::regular);
+        ASSERT_EQ(outcome, 0) << "-1: the load waited; 1: records read from it; 2: not the one warning";
+        EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::regular);
         EXPECT_EQ(read_file(path), one_launch);
-        EXPECT_EQ(std::filesystem::status(scratch / "analytics.json.unreadable").type(), std::filesystem::file_type::fifo);
+        auto aside = scratch / "analytics.json.unreadable";
+        EXPECT_EQ(fs::symlink_status(aside).type(), c.through_link ? fs::file_type::symlink : c.kind);
+        EXPECT_EQ(fs::status(aside).type(), c.kind);
+        if (c.through_link) {
+            EXPECT_EQ(fs::symlink_status(elsewhere).type(), c.kind) << "what the link leads to stays in its place";
+        }
     }
 }
 

@@ -71,23 +71,63 @@ TEST(WindowsFiles, WholeFileIsNothingWhenMissing)
 {
     ScratchFolder dir;
     test_files::write_file(dir / "data", std::string("a\0b", 3));
-    auto read = read_whole_file(dir / "data");
+    auto read = read_whole_file(dir / "data", 16);
     ASSERT_TRUE(read && *read);
     EXPECT_EQ(**read, std::string("a\0b", 3));
     for (auto const& missing : { dir / "absent", dir / "absent folder" / "file" }) {
-        auto none = read_whole_file(missing);
+        auto none = read_whole_file(missing, 16);
         ASSERT_TRUE(none) << text(missing);
         EXPECT_FALSE(*none) << text(missing);
     }
-    EXPECT_FALSE(read_whole_file(dir.path()));
+    EXPECT_FALSE(read_whole_file(dir.path(), 16));
 }
 
 // A device opens like a file but has no content of its own to read whole.
 TEST(WindowsFiles, WholeFileRefusesADevice)
 {
-    auto device = read_whole_file("NUL");
+    auto device = read_whole_file("NUL", 16);
     ASSERT_FALSE(device) << "read as an empty file";
     EXPECT_EQ(device.error().message, "not a regular file");
+}
+
+// A pipe or a device is no file of ours: an append or a save refuses it, writing nothing into it;
+// a folder is nothing a save may replace either. A read whole stops at its bound.
+TEST(WindowsFiles, OnlyARegularFileIsAppendedToOrReplaced)
+{
+    ScratchFolder dir;
+    auto pipe = L"\\\\.\\pipe\\vantrel-files-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE server = CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    std::filesystem::create_directory(dir / "folder");
+    struct Case {
+        std::filesystem::path path;
+        bool append;
+    };
+    Case const cases[] = { { pipe, true }, { "NUL", true }, { dir / "folder", false } };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(text(c.path));
+        if (c.append) {
+            auto appended = append_to_file(c.path, "line\n");
+            ASSERT_FALSE(appended);
+            EXPECT_EQ(appended.error().message, "not a regular file");
+        }
+        auto saved = write_file_atomically(c.path, "{}");
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().message, "not a regular file");
+    }
+    DWORD waiting = 0;
+    PeekNamedPipe(server, nullptr, 0, nullptr, &waiting, nullptr);
+    EXPECT_EQ(waiting, 0u) << "bytes were written into the pipe";
+    CloseHandle(server);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1) << "no temporary file is left";
+
+    test_files::write_file(dir / "ten", "0123456789");
+    EXPECT_EQ(**read_whole_file(dir / "ten", 10), "0123456789");
+    auto past = read_whole_file(dir / "ten", 9);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().message, "too large: more than 9 bytes");
 }
 
 TEST(WindowsFiles, PathKinds)

@@ -1,11 +1,13 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_refusals.h"
 #include "platform/os_error.h"
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -62,6 +64,65 @@ Result<std::filesystem::path> link_target(std::filesystem::path path)
     return os_error(ELOOP);
 }
 
+// What is at the end of the links now: nothing, or a regular file, which a save may replace.
+Result<std::optional<struct stat>> replaceable(std::filesystem::path const& target)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::optional<struct stat> {};
+        return os_error(errno);
+    }
+    if (!S_ISREG(info.st_mode))
+        return not_a_regular_file();
+    return std::optional<struct stat> { info };
+}
+
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS;
+}
+
+// Puts the new file at the target's name if nothing or a regular file is there when it happens. An
+// existing entry is swapped with the new file in one step and looked at where the new file was: a
+// regular file is removed, anything else is swapped back. No look comes before the step, so nothing
+// put there in the meantime is replaced. Only on a file system without these renames is a look
+// followed by a plain rename, with the moment between them open.
+Result<void> put_in_place(std::filesystem::path const& temp, std::filesystem::path const& target)
+{
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno == EEXIST) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            struct stat old {};
+            if (::lstat(temp.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+                ::unlink(temp.c_str());
+                return {};
+            }
+            ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+            return not_a_regular_file();
+        }
+        if (!unsupported(errno))
+            return os_error(errno);
+    } else if (!unsupported(errno)) {
+        return os_error(errno);
+    }
+    auto now = replaceable(target);
+    if (!now)
+        return now.error();
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return os_error(errno);
+    return {};
+}
+
+// The temporary file of a failed save; what a failed swap back left at its name is no file of ours.
+void remove_temporary(std::filesystem::path const& temp)
+{
+    struct stat info {};
+    if (::lstat(temp.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(temp.c_str());
+}
+
 bool process_runs(pid_t pid)
 {
     return ::kill(pid, 0) == 0 || errno == EPERM;
@@ -109,9 +170,10 @@ Result<void> write_file_atomically(std::filesystem::path const& path, std::strin
     auto target = link_target(path);
     if (!target)
         return target.error();
-    struct stat existing {};
-    bool exists = ::stat(target->c_str(), &existing) == 0;
-    if (exists && ::access(target->c_str(), W_OK) != 0)
+    auto existing = replaceable(*target);
+    if (!existing)
+        return existing.error();
+    if (*existing && ::access(target->c_str(), W_OK) != 0)
         return os_error(errno);
 
     auto folder = target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
@@ -123,16 +185,16 @@ Result<void> write_file_atomically(std::filesystem::path const& path, std::strin
         return os_error(errno);
 
     auto result = write_all(fd, bytes);
-    if (result && exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
+    if (result && *existing && ::fchmod(fd, (*existing)->st_mode & 07777) != 0)
         result = os_error(errno);
     if (result && ::fsync(fd) != 0)
         result = os_error(errno);
     if (::close(fd) != 0 && result)
         result = os_error(errno);
-    if (result && ::rename(temp.c_str(), target->c_str()) != 0)
-        result = os_error(errno);
+    if (result)
+        result = put_in_place(temp, *target);
     if (!result) {
-        ::unlink(temp.c_str());
+        remove_temporary(temp);
         return result;
     }
     sync_folder(folder);

@@ -7,6 +7,7 @@
 #include "text/utf16.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <sys/stat.h>
@@ -263,10 +264,15 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
 {
     auto& state = m_hives[static_cast<std::size_t>(hive)];
     auto path = hive_path(hive);
+    // Whatever the name leads to is the hive, so a pipe, a device, a folder or a link loop is one that
+    // cannot be read, not a missing one for a write to create. Only nothing at the end of the links
+    // is a missing hive.
     FileStamp stamp;
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) == 0)
         stamp = FileStamp { true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec };
+    else if (errno != ENOENT && ::lstat(path.c_str(), &info) == 0)
+        stamp = FileStamp { true, info.st_dev, info.st_ino };
     if (state.stamp && *state.stamp == stamp)
         return state;
 
@@ -276,7 +282,7 @@ RegistryStore::HiveState& RegistryStore::current(Hive hive)
     if (!stamp.exists)
         return state;
 
-    auto text = read_whole_file(path);
+    auto text = read_whole_file(path, most_hive_bytes);
     if (!text || !*text) {
         note_warning("Registry hive " + path.string() + " cannot be read" + (text ? std::string() : " (" + text.error().message + ")")
             + "; it is used as an empty hive and not written");

@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,11 +14,16 @@
 
 namespace vantrel::platform {
 
+// A hive exported by hand from a whole machine can run to hundreds of MiB; a longer file is none.
+inline constexpr std::size_t most_hive_bytes = 512 * 1024 * 1024;
+
 // The registry of this system: each hive is a ".reg" file in one folder, HKEY_LOCAL_MACHINE.reg and
 // HKEY_CURRENT_USER.reg. A missing file is an empty hive. A hive is read at first use and again
-// whenever its file changes on disk, so fixtures written between calls are seen. A malformed file is
-// reported on standard error and as a warning, once for each version of the file, and read as an
-// empty hive that refuses writes, so nothing it holds is lost.
+// whenever its file changes on disk, so fixtures written between calls are seen. A malformed file,
+// one longer than `most_hive_bytes`, and anything at the name that is no regular file (a pipe, a
+// device, a folder, a link loop) is reported on standard error and as a warning, once for each
+// version of the file, and read as an empty hive that refuses writes, so nothing it holds is lost
+// and nothing but a regular file is ever replaced.
 //
 // `system_registry()` serves the folder $VANTREL_REGISTRY_DIR, else $XDG_DATA_HOME/vantrel/registry
 // (~/.local/share/vantrel/registry), chosen at its first use. Tests either set VANTREL_REGISTRY_DIR to a

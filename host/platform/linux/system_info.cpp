@@ -1,7 +1,10 @@
 #include "platform/system_info.h"
 
+#include "platform/whole_file.h"
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -41,13 +44,18 @@ std::optional<std::string> processor_model()
     return std::nullopt;
 }
 
-// "KEY=value" or KEY="value" from os-release.
+// os-release is a few hundred bytes of text.
+constexpr std::size_t most_os_release_bytes = 64 * 1024;
+
+// "KEY=value" or KEY="value" from os-release. Read at every start for the log's banner: a pipe or a
+// device in its place is no os-release, and is not waited on.
 std::optional<std::string> os_release_field(std::string_view key)
 {
     for (char const* path : { "/etc/os-release", "/usr/lib/os-release" }) {
-        std::ifstream file(path);
-        if (!file)
+        auto text = read_whole_file(path, most_os_release_bytes);
+        if (!text || !*text)
             continue;
+        std::istringstream file(**text);
         std::string line;
         while (std::getline(file, line)) {
             if (!line.starts_with(key) || line.size() <= key.size() || line[key.size()] != '=')

@@ -1,7 +1,9 @@
 #include "platform/whole_file.h"
 
+#include "platform/file_refusals.h"
 #include "platform/os_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,45 +11,73 @@
 
 namespace vantrel::platform {
 
-Result<std::optional<std::string>> read_whole_file(std::filesystem::path const& path)
+namespace {
+
+// The least a buffer grows to for a file that holds more than its size says (a file of /proc says 0).
+constexpr std::size_t least_buffer = 16384;
+
+}
+
+Result<std::optional<std::string>> read_whole_file(std::filesystem::path const& path, std::size_t most_bytes)
 {
-    // Without waiting: the open of a pipe waits for a writer, perhaps for ever. A link is followed.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A pipe, a device or a folder has no whole content to read, and the open of some devices does
+    // things of its own: they are not opened. A link is followed.
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::optional<std::string> {};
+        return os_error(errno);
+    }
+    if (!S_ISREG(info.st_mode))
+        return not_a_regular_file();
+    // Without waiting, and looked at again through the descriptor: the name may have been given to
+    // a pipe in between, whose open waits for a writer, perhaps for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
             return std::optional<std::string> {};
         return os_error(errno);
     }
-    struct stat info { };
     if (::fstat(fd, &info) != 0) {
         int error = errno;
         ::close(fd);
         return os_error(error);
     }
-    // A pipe, a device or a folder has no whole content to read.
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Error { 0, "not a regular file" };
+        return not_a_regular_file();
     }
-    // Reads of the file's size (one more byte to see its end), so that a file takes one read.
-    std::size_t chunk = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 16384;
-    std::string bytes;
+    auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > most_bytes) {
+        ::close(fd);
+        return file_too_large(most_bytes);
+    }
+    // The file's size and one byte more, to see its end in the same buffer. A file that grows
+    // meanwhile is read on, to one byte past the bound at most.
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        std::size_t had = bytes.size();
-        bytes.resize(had + chunk);
-        auto got = ::read(fd, bytes.data() + had, chunk);
-        int error = errno;
-        bytes.resize(had + (got > 0 ? static_cast<std::size_t>(got) : 0));
+        if (filled == bytes.size()) {
+            if (filled > most_bytes) {
+                ::close(fd);
+                return file_too_large(most_bytes);
+            }
+            bytes.resize(std::min(std::max(2 * filled, least_buffer), most_bytes + 1));
+        }
+        auto got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
-            if (error == EINTR)
+            if (errno == EINTR)
                 continue;
+            int error = errno;
             ::close(fd);
             return os_error(error);
         }
         if (got == 0)
             break;
+        filled += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    bytes.resize(filled);
     return std::optional<std::string> { std::move(bytes) };
 }
 

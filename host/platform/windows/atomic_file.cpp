@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_refusals.h"
 #include "platform/os_error.h"
 #include "platform/windows/final_path.h"
 
@@ -49,6 +50,30 @@ Result<std::filesystem::path> link_target(std::filesystem::path const& path)
     if (!target)
         return target.error();
     return std::filesystem::path(*target);
+}
+
+// Whether a regular file is at the target (true) or nothing (false): a pipe, a device (NUL, CON)
+// or a folder is nothing a save may put its file in place of.
+Result<bool> replaceable(std::wstring const& target)
+{
+    HANDLE file = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return false;
+        // Every instance of a pipe is taken: a pipe all the same.
+        if (error == ERROR_PIPE_BUSY)
+            return not_a_regular_file();
+        return os_error(static_cast<int>(error));
+    }
+    BY_HANDLE_FILE_INFORMATION info {};
+    bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)
+        && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(file);
+    if (!regular)
+        return not_a_regular_file();
+    return true;
 }
 
 bool process_runs(DWORD id)
@@ -102,9 +127,11 @@ Result<void> write_file_atomically(std::filesystem::path const& path, std::strin
     if (!resolved)
         return resolved.error();
     auto target = resolved->wstring();
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+    auto existing = replaceable(target);
+    if (!existing)
+        return existing.error();
+    bool exists = *existing;
+    if (exists && (GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY))
         return os_error(ERROR_ACCESS_DENIED);
 
     auto folder = resolved->has_parent_path() ? resolved->parent_path() : std::filesystem::path(".");
@@ -121,6 +148,16 @@ Result<void> write_file_atomically(std::filesystem::path const& path, std::strin
         result = last_error();
     if (!CloseHandle(file) && result)
         result = last_error();
+    // Looked at again as late as can be. A move without MOVEFILE_REPLACE_EXISTING replaces nothing
+    // that came meanwhile; ReplaceFileW has no such guard, and leaves the moment between this look
+    // and its replacement open, in which only someone who may change the folder could swap the name.
+    if (result) {
+        auto now = replaceable(target);
+        if (!now)
+            result = now.error();
+        else
+            exists = *now;
+    }
     // Replacing keeps the old file's attributes and access rules, as an in-place write would.
     if (result && exists && !ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
         result = last_error();

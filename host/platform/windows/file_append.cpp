@@ -1,5 +1,6 @@
 #include "platform/file_append.h"
 
+#include "platform/file_refusals.h"
 #include "platform/os_error.h"
 
 #include <windows.h>
@@ -15,6 +16,11 @@ Result<void> append_to_file(std::filesystem::path const& path, std::string_view 
         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return os_error(static_cast<int>(GetLastError()));
+    // A write to a pipe waits while its reader does not read; a device (NUL, CON) is no log.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return not_a_regular_file();
+    }
     Result<void> result;
     while (!text.empty()) {
         DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
