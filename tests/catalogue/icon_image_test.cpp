@@ -5,11 +5,14 @@
 #include "platform/linux/pe_icon.h"
 
 #include "catalogue_fixtures.h"
+#include "support/time_limit.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
 
 using namespace vantrel;
 using fixture::TempFolder;
@@ -281,6 +284,24 @@ TEST(IconImage, ThemeLookupTriesEveryNameInATheme)
         SCOPED_TRACE(c.names.front());
         EXPECT_EQ(platform::find_theme_icon(c.names, 32), c.file);
     }
+}
+
+// A theme index in the user's own data folder that is a pipe is no index, and is not waited on.
+TEST(IconImage, ThemeIndexThatIsAPipeIsNoIndex)
+{
+    TempFolder dir;
+    std::string const theme = dir / "share/icons/hicolor";
+    fixture::write_text(theme + "/index.theme", "[Icon Theme]\nName=hicolor\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+    save_png(theme + "/32x32/apps/folder.png", 32);
+    std::filesystem::create_directories(dir / "home-share/icons/hicolor");
+    ASSERT_EQ(::mkfifo((dir / "home-share/icons/hicolor/index.theme").c_str(), 0600), 0);
+    fixture::ScopedEnv data_dirs("XDG_DATA_DIRS", dir / "share");
+    fixture::ScopedEnv data_home("XDG_DATA_HOME", dir / "home-share");
+    fixture::ScopedEnv home("HOME", dir / "home");
+
+    int status = test_files::run_within(std::chrono::seconds(20),
+        [&] { return platform::find_theme_icon({ "folder" }, 32) == theme + "/32x32/apps/folder.png" ? 0 : 1; });
+    EXPECT_EQ(status, 0) << (status < 0 ? "the lookup waited on the pipe" : "the theme's icon was not found");
 }
 
 // A 1-bit icon whose two colours are black and white is a monochrome icon: it has no colour bitmap,

@@ -1,11 +1,12 @@
 #include "platform/linux/icon_theme.h"
 
+#include "platform/whole_file.h"
+
 #include <gio/gio.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <dirent.h>
@@ -16,6 +17,9 @@
 namespace vantrel::platform {
 
 namespace {
+
+// A theme's index lists its folders: the largest themes' take some hundred kilobytes.
+constexpr std::size_t most_index_bytes = 4 << 20;
 
 struct ThemeFolder {
     std::string name;
@@ -109,9 +113,11 @@ std::optional<Theme> load_theme(std::string const& name, std::vector<std::string
     std::map<std::string, std::map<std::string, std::string>> groups;
     for (auto const& root : roots) {
         std::string base = root + "/" + name;
-        std::ifstream index(base + "/index.theme");
-        if (!index)
+        // Read without waiting and within a bound: a pipe or a huge file there is no index.
+        auto text = read_whole_file(base + "/index.theme", most_index_bytes);
+        if (!text || !*text)
             continue;
+        std::istringstream index(std::move(**text));
         theme.bases.push_back(base);
         if (!groups.empty())
             continue;

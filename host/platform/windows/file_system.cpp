@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/file_refusals.h"
 #include "platform/os_error.h"
 #include "platform/windows/final_path.h"
 #include "platform/windows/path_forms.h"
@@ -147,7 +148,11 @@ Result<FileReader> FileReader::open(std::string const& path)
         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return last_error();
-    return FileReader(handle);
+    FileReader reader(handle);
+    // A pipe or a device (NUL, CON) has no bytes at offsets: a read may wait for ever.
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return not_a_regular_file();
+    return reader;
 }
 
 Result<void> FileReader::read_exact(std::uint64_t offset, std::span<std::uint8_t> buffer) const
