@@ -2,6 +2,7 @@
 
 #include "platform/os_error.h"
 #include "platform/windows/entry_itself.h"
+#include "platform/windows/entry_removal.h"
 #include "platform/windows/final_path.h"
 #include "platform/windows/folder_records.h"
 #include "platform/windows/path_forms.h"
@@ -336,48 +337,6 @@ std::optional<DWORD> reparse_tag(std::wstring const& path)
     return info.ReparseTag;
 }
 
-enum class Removal {
-    NotFolder, // a file, or a link
-    EmptyFolder, // a folder, or a link to one
-};
-
-// Removes the entry `name` of the open folder (whose final path is `folder_path`) through a handle to
-// the entry itself, so that a link goes and what it leads to stays. Where the system cannot open the
-// entry itself (Wine opens a Unix link's target, and removing that removes the target), the entry
-// stays and the answer says why.
-Result<void> remove_itself(HANDLE folder, std::wstring const& folder_path, std::wstring const& name, Removal removal)
-{
-    HANDLE handle = CreateFileW(windows::entry_path_in(folder_path, name).c_str(),
-        DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share_all, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return last_error();
-    Descriptor owned(handle);
-    if (!windows::is_entry_itself(folder, folder_path, name, handle))
-        return Error { 0, "a link that this system cannot remove without removing what it leads to" };
-    FILE_ATTRIBUTE_TAG_INFO info {};
-    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
-        return last_error();
-    // The errors DeleteFileW and RemoveDirectoryW give for the other kind.
-    if (removal == Removal::EmptyFolder && !(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return os_error(ERROR_DIRECTORY);
-    if (removal == Removal::NotFolder && windows::entry_kind_of(info.FileAttributes, info.ReparseTag) == EntryKind::Folder)
-        return os_error(ERROR_ACCESS_DENIED);
-    // A read-only entry is removed as well.
-    if (info.FileAttributes & FILE_ATTRIBUTE_READONLY) {
-        FILE_BASIC_INFO basic {};
-        basic.FileAttributes = info.FileAttributes & ~FILE_ATTRIBUTE_READONLY;
-        if (basic.FileAttributes == 0)
-            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
-            return last_error();
-    }
-    FILE_DISPOSITION_INFO disposition { TRUE };
-    if (!SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
-        return last_error();
-    return {};
-}
-
 }
 
 Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
@@ -400,7 +359,7 @@ Result<void> OpenFolder::remove_entry(std::string const& name) const
     auto folder = folder_of_entry(m_fd.get(), name);
     if (!folder)
         return folder.error();
-    return remove_itself(m_fd.get(), *folder, windows::widen(name), Removal::NotFolder);
+    return windows::remove_itself(m_fd.get(), *folder, windows::widen(name), windows::Removal::NotFolder);
 }
 
 Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
@@ -408,7 +367,7 @@ Result<void> OpenFolder::remove_empty_subfolder(std::string const& name) const
     auto folder = folder_of_entry(m_fd.get(), name);
     if (!folder)
         return folder.error();
-    return remove_itself(m_fd.get(), *folder, windows::widen(name), Removal::EmptyFolder);
+    return windows::remove_itself(m_fd.get(), *folder, windows::widen(name), windows::Removal::EmptyFolder);
 }
 
 Result<std::optional<FolderPermissions>> OpenFolder::allow_entry_removal() const
