@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <functional>
 #include <optional>
 
 using namespace vantrel;
@@ -244,6 +246,58 @@ TEST(WindowsFiles, OpenFolderListsKindsAndSizesWithoutFollowing)
     ASSERT_EQ(names->size(), 2u);
     for (auto const& entry : *names)
         EXPECT_EQ(entry.kind, entry.name == "a.bin" ? PathKind::File : PathKind::Folder) << entry.name;
+}
+
+// An entry is reached by the name its folder lists, by that name in another letter case and by its
+// short (8.3) name: on a volume that ignores case each names the entry itself, and it is no link to
+// be refused although its final path spells it otherwise.
+TEST(WindowsFiles, AnEntryIsItselfByEveryNameItsFolderKnowsItBy)
+{
+    ScratchFolder dir;
+    auto short_name = [](std::filesystem::path const& path) {
+        std::wstring shorter(MAX_PATH, L'\0');
+        shorter.resize(GetShortPathNameW(path.wstring().c_str(), shorter.data(), MAX_PATH));
+        return std::filesystem::path(shorter).filename().string();
+    };
+    auto upper = [](std::filesystem::path const& path) {
+        auto name = path.filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return name;
+    };
+    struct Case {
+        char const* what;
+        std::function<std::string(std::filesystem::path const&)> name;
+    } const cases[] = {
+        { "listed", [](std::filesystem::path const& path) { return path.filename().string(); } },
+        { "another letter case", upper },
+        { "short", short_name },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto within = dir / c.what;
+        std::filesystem::create_directories(within / "Program Settings");
+        test_files::write_file(within / "Program Settings" / "inner.txt", "inner");
+        test_files::write_file(within / "Precious Data.txt", "data");
+        auto folder = OpenFolder::open(text(within));
+        ASSERT_TRUE(folder) << folder.error().message;
+
+        FolderIdentity settings;
+        {
+            auto sub = folder->open_subfolder(c.name(within / "Program Settings"));
+            ASSERT_TRUE(sub) << sub.error().message;
+            auto inner = sub->list();
+            ASSERT_TRUE(inner && inner->size() == 1u);
+            EXPECT_TRUE(sub->remove_entry("inner.txt"));
+            auto identity = sub->identity();
+            ASSERT_TRUE(identity);
+            settings = *identity;
+        }
+        auto file = folder->remove_entry(c.name(within / "Precious Data.txt"));
+        EXPECT_TRUE(file) << file.error().message;
+        auto emptied = folder->remove_empty_subfolder(c.name(within / "Program Settings"), settings);
+        EXPECT_TRUE(emptied) << emptied.error().message;
+        EXPECT_TRUE(std::filesystem::is_empty(within));
+    }
 }
 
 TEST(WindowsFiles, ReaderReadsAtOffsetsAndRefusesShortReads)

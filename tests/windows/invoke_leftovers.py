@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""vantrel-invoke.exe uninstall_app and delete_leftovers under Wine, for a folder whose name is not ASCII.
+"""vantrel-invoke.exe uninstall_app and delete_leftovers under Wine, for a folder whose name is not ASCII
+and that holds read-only entries.
 
 Makes a folder named after an application in the prefix user's local application data, runs
 uninstall_app (whose uninstaller does nothing) and checks that the leftover it answers is that
@@ -30,7 +31,13 @@ def invoke_command(name, args):
     return json.loads(run.stdout.decode("utf-8"))
 
 
-os.makedirs(os.path.join(folder, "data"), exist_ok=True)
+os.makedirs(os.path.join(folder, "data", "locked"), exist_ok=True)
+# Read-only entries go too: a file and an empty folder without write permission, which Wine shows as
+# read-only.
+with open(os.path.join(folder, "data", "settings.ini"), "w") as file:
+    file.write("x")
+os.chmod(os.path.join(folder, "data", "settings.ini"), 0o444)
+os.chmod(os.path.join(folder, "data", "locked"), 0o555)
 try:
     leftovers = invoke_command("uninstall_app", {"uninstallString": "rem", "appName": app_name})
     assert leftovers == [windows_folder], leftovers

@@ -2,7 +2,11 @@
 
 #include "platform/file_refusals.h"
 #include "platform/os_error.h"
+#include "platform/windows/entry_itself.h"
+#include "platform/windows/entry_removal.h"
 #include "platform/windows/final_path.h"
+#include "platform/windows/folder_records.h"
+#include "platform/windows/handle_identity.h"
 #include "platform/windows/path_forms.h"
 #include "platform/windows/reparse_point.h"
 #include "platform/windows/wide_text.h"
@@ -10,7 +14,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 namespace vantrel::platform {
@@ -34,14 +37,6 @@ Error last_error()
     return os_error(static_cast<int>(GetLastError()));
 }
 
-Result<FolderIdentity> identity_of(HANDLE handle)
-{
-    BY_HANDLE_FILE_INFORMATION info {};
-    if (!GetFileInformationByHandle(handle, &info))
-        return last_error();
-    return FolderIdentity { info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow };
-}
-
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Opens a folder for listing and for reaching its entries. Without FILE_SHARE_DELETE nobody can
@@ -53,26 +48,24 @@ HANDLE open_folder_handle(std::wstring const& path)
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-// Whether the open handle is the entry at the path itself. Opened without following, a link is
-// itself on Windows; Wine opens a Unix link's target all the same, and the target has a path of its own.
-bool is_entry_itself(HANDLE handle, std::wstring const& path)
-{
-    auto final_path = windows::final_path_of(handle);
-    return final_path
-        && CompareStringOrdinal(final_path->c_str(), static_cast<int>(final_path->size()), path.c_str(),
-               static_cast<int>(path.size()), TRUE)
-        == CSTR_EQUAL;
-}
+// An entry of an open folder: the folder, its final path, and the entry's name.
+struct EntryOf {
+    HANDLE folder;
+    std::wstring const& folder_path;
+    std::wstring const& name;
+};
 
-// Nothing when the open handle is a folder (and, when it must be the entry at `entry` itself, not a
+// Nothing when the open handle is a folder (and, when it must be the entry `entry` itself, not a
 // link); else the error, with the handle closed.
-std::optional<Error> refuse_unless_folder(HANDLE handle, std::wstring const* entry)
+std::optional<Error> refuse_unless_folder(HANDLE handle, EntryOf const* entry)
 {
     FILE_ATTRIBUTE_TAG_INFO info {};
     std::optional<Error> refused;
     if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
         refused = last_error();
-    else if (entry && (windows::entry_kind_of(info.FileAttributes, info.ReparseTag) == EntryKind::Link || !is_entry_itself(handle, *entry)))
+    else if (entry
+        && (windows::entry_kind_of(info.FileAttributes, info.ReparseTag) == EntryKind::Link
+            || !windows::is_entry_itself(entry->folder, entry->folder_path, entry->name, handle)))
         refused = os_error(ERROR_CANT_ACCESS_FILE);
     else if (!(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         refused = os_error(ERROR_DIRECTORY);
@@ -217,32 +210,19 @@ Result<OpenFolder> OpenFolder::open(std::string const& path)
 Result<std::vector<FolderEntry>> OpenFolder::list() const
 {
     std::vector<FolderEntry> entries;
-    constexpr std::size_t buffer_bytes = 64 * 1024;
-    auto buffer = std::make_unique<std::uint64_t[]>(buffer_bytes / sizeof(std::uint64_t));
-    auto info_class = FileIdBothDirectoryRestartInfo;
-    for (;;) {
-        if (!GetFileInformationByHandleEx(m_fd.get(), info_class, buffer.get(), buffer_bytes)) {
-            if (GetLastError() == ERROR_NO_MORE_FILES)
-                return entries;
-            return last_error();
-        }
-        info_class = FileIdBothDirectoryInfo;
-        auto* record = reinterpret_cast<unsigned char const*>(buffer.get());
-        for (;;) {
-            auto const& entry = *reinterpret_cast<FILE_ID_BOTH_DIR_INFO const*>(record);
-            std::wstring_view name(entry.FileName, entry.FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..") {
-                // A name with an unpaired surrogate keeps it, so the portable rooms can tell it is not text.
-                FolderEntry item { windows::narrow_keeping_surrogates(name), windows::listed_entry_kind(entry) };
-                if (item.kind == EntryKind::File)
-                    item.size = static_cast<std::uint64_t>(entry.EndOfFile.QuadPart);
-                entries.push_back(std::move(item));
-            }
-            if (entry.NextEntryOffset == 0)
-                break;
-            record += entry.NextEntryOffset;
-        }
-    }
+    auto listed = windows::for_each_record(m_fd.get(), [&](FILE_ID_BOTH_DIR_INFO const& entry) {
+        std::wstring_view name(entry.FileName, entry.FileNameLength / sizeof(wchar_t));
+        if (name == L"." || name == L"..")
+            return;
+        // A name with an unpaired surrogate keeps it, so the portable rooms can tell it is not text.
+        FolderEntry item { windows::narrow_keeping_surrogates(name), windows::listed_entry_kind(entry) };
+        if (item.kind == EntryKind::File)
+            item.size = static_cast<std::uint64_t>(entry.EndOfFile.QuadPart);
+        entries.push_back(std::move(item));
+    });
+    if (!listed)
+        return listed.error();
+    return entries;
 }
 
 Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
@@ -252,12 +232,13 @@ Result<OpenFolder> OpenFolder::open_subfolder(std::string const& name) const
     auto folder = windows::final_path_of(m_fd.get());
     if (!folder)
         return folder.error();
-    std::wstring path = windows::entry_path_in(*folder, windows::widen(name));
-    HANDLE handle = open_folder_handle(path);
+    std::wstring wide_name = windows::widen(name);
+    HANDLE handle = open_folder_handle(windows::entry_path_in(*folder, wide_name));
     if (handle == INVALID_HANDLE_VALUE)
         return last_error();
     // A link is refused: opened without being followed, it is no folder.
-    if (auto refused = refuse_unless_folder(handle, &path))
+    EntryOf entry { m_fd.get(), *folder, wide_name };
+    if (auto refused = refuse_unless_folder(handle, &entry))
         return *refused;
     return OpenFolder(handle);
 }
@@ -320,16 +301,22 @@ Result<OpenFolder> OpenFolder::open_resolved(std::string const& resolved_path)
 
 Result<FolderIdentity> OpenFolder::identity() const
 {
-    return identity_of(m_fd.get());
+    return windows::identity_of(m_fd.get());
 }
 
 namespace {
 
-Result<std::wstring> entry_path(HANDLE folder, std::string const& name)
+// The final path of the open folder, once `name` can name one of its entries.
+Result<std::wstring> folder_of_entry(HANDLE folder, std::string const& name)
 {
     if (holds_nul(name) || name.empty() || name.find_first_of("\\/") != std::string::npos)
         return os_error(ERROR_INVALID_PARAMETER);
-    auto path = windows::final_path_of(folder);
+    return windows::final_path_of(folder);
+}
+
+Result<std::wstring> entry_path(HANDLE folder, std::string const& name)
+{
+    auto path = folder_of_entry(folder, name);
     if (!path)
         return path.error();
     return windows::entry_path_in(*path, windows::widen(name));
@@ -353,54 +340,6 @@ std::optional<DWORD> reparse_tag(std::wstring const& path)
     return info.ReparseTag;
 }
 
-enum class Removal {
-    NotFolder, // a file, or a link
-    EmptyFolder, // a folder, or a link to one
-};
-
-// Removes the entry at the path through a handle to the entry itself, so that a link goes and what
-// it leads to stays. Where the system cannot open the entry itself (Wine opens a Unix link's
-// target, and removing that removes the target), the entry stays and the answer says why.
-Result<void> remove_itself(std::wstring const& path, Removal removal, FolderIdentity const* expected = nullptr)
-{
-    HANDLE handle = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, share_all, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return last_error();
-    Descriptor owned(handle);
-    if (!is_entry_itself(handle, path))
-        return Error { 0, "a link that this system cannot remove without removing what it leads to" };
-    if (expected) {
-        // Judged on the handle that removes it, so nothing can take its place in between.
-        auto found = identity_of(handle);
-        if (!found)
-            return found.error();
-        if (!found->same_folder(*expected))
-            return replaced_folder();
-    }
-    FILE_ATTRIBUTE_TAG_INFO info {};
-    if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof info))
-        return last_error();
-    // The errors DeleteFileW and RemoveDirectoryW give for the other kind.
-    if (removal == Removal::EmptyFolder && !(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return os_error(ERROR_DIRECTORY);
-    if (removal == Removal::NotFolder && windows::entry_kind_of(info.FileAttributes, info.ReparseTag) == EntryKind::Folder)
-        return os_error(ERROR_ACCESS_DENIED);
-    // A read-only entry is removed as well.
-    if (info.FileAttributes & FILE_ATTRIBUTE_READONLY) {
-        FILE_BASIC_INFO basic {};
-        basic.FileAttributes = info.FileAttributes & ~FILE_ATTRIBUTE_READONLY;
-        if (basic.FileAttributes == 0)
-            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        if (!SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
-            return last_error();
-    }
-    FILE_DISPOSITION_INFO disposition { TRUE };
-    if (!SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition))
-        return last_error();
-    return {};
-}
-
 }
 
 Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
@@ -420,18 +359,18 @@ Result<EntryKind> OpenFolder::entry_kind(std::string const& name) const
 
 Result<void> OpenFolder::remove_entry(std::string const& name) const
 {
-    auto path = entry_path(m_fd.get(), name);
-    if (!path)
-        return path.error();
-    return remove_itself(*path, Removal::NotFolder);
+    auto folder = folder_of_entry(m_fd.get(), name);
+    if (!folder)
+        return folder.error();
+    return windows::remove_itself(m_fd.get(), *folder, windows::widen(name), windows::Removal::NotFolder);
 }
 
 Result<void> OpenFolder::remove_empty_subfolder(std::string const& name, FolderIdentity const& expected) const
 {
-    auto path = entry_path(m_fd.get(), name);
-    if (!path)
-        return path.error();
-    return remove_itself(*path, Removal::EmptyFolder, &expected);
+    auto folder = folder_of_entry(m_fd.get(), name);
+    if (!folder)
+        return folder.error();
+    return windows::remove_itself(m_fd.get(), *folder, windows::widen(name), windows::Removal::EmptyFolder, &expected);
 }
 
 Result<std::optional<FolderPermissions>> OpenFolder::allow_entry_removal() const
