@@ -6,10 +6,9 @@ link, so the entry opened must be the one its folder lists under that name, byte
 No such link is taken for itself: deleting it or the leftover that holds it leaves its target
 whole, and a path written in another letter case than the folder's own still deletes what it names. Arguments: the emulator, vantrel-invoke.exe."""
 import os
-import shutil
 import sys
 
-from wine_invoke import invoke_command, local_app_data
+from wine_invoke import invoke_command, local_app_data, remove_made
 
 emulator, invoke = sys.argv[1:3]
 local, local_unix = local_app_data(emulator)
@@ -62,9 +61,5 @@ try:
     assert result == {"success": True, "error": None}, result
     assert os.listdir(os.path.join(local_unix, "Vega")) == [], os.listdir(os.path.join(local_unix, "Vega"))
 finally:
-    for path in made:
-        if os.path.islink(path):
-            os.unlink(path)
-        else:
-            shutil.rmtree(path, ignore_errors=True)
+    remove_made(made)
 print("links to paths that differ only in letter case under Wine: never taken for themselves")

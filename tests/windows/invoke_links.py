@@ -6,10 +6,9 @@ The leftover search offers no link, a folder's size leaves out what a link leads
 leftover that holds links removes everything else in it while what the links lead to, outside the
 roots, stays whole. Arguments: the emulator, vantrel-invoke.exe."""
 import os
-import shutil
 import sys
 
-from wine_invoke import invoke_command, local_app_data
+from wine_invoke import invoke_command, local_app_data, remove_made
 
 emulator, invoke = sys.argv[1:3]
 local, local_unix = local_app_data(emulator)
@@ -60,9 +59,5 @@ try:
     assert os.path.getsize(os.path.join(outside, "sub", "more.bin")) == 100
     assert os.path.isdir(empty)
 finally:
-    for path in made:
-        if os.path.islink(path):
-            os.unlink(path)
-        else:
-            shutil.rmtree(path, ignore_errors=True)
+    remove_made(made)
 print("links under Wine: not offered, not counted, not followed")

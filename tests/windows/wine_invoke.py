@@ -2,6 +2,7 @@
 user's local application data, by its Windows path and its Unix one."""
 import json
 import os
+import shutil
 import subprocess
 
 
@@ -18,3 +19,12 @@ def local_app_data(emulator):
                            text=True).stdout.strip()
     assert local.startswith("C:\\"), local
     return local, os.path.join(os.environ["WINEPREFIX"], "drive_c", *local[3:].split("\\"))
+
+
+def remove_made(paths):
+    """Removes what a test made in the prefix: a link itself, never what it leads to."""
+    for path in paths:
+        if os.path.islink(path):
+            os.unlink(path)
+        else:
+            shutil.rmtree(path, ignore_errors=True)
