@@ -1,6 +1,6 @@
 #include "platform/file_system.h"
 
-#include "platform/file_refusals.h"
+#include "platform/linux/regular_file.h"
 #include "platform/os_error.h"
 #include "support/utf8.h"
 
@@ -139,20 +139,11 @@ Result<FileReader> FileReader::open(std::string const& path)
 {
     if (holds_nul(path))
         return os_error(EINVAL);
-    // A pipe or a device has no bytes at offsets to read: it is looked at before it is opened, so
-    // that no device's own open runs, and on the open file, without waiting for a pipe's writer.
-    struct stat info { };
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        return not_a_regular_file();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return os_error(errno);
-    FileReader reader(fd);
-    if (::fstat(fd, &info) != 0)
-        return os_error(errno);
-    if (!S_ISREG(info.st_mode))
-        return not_a_regular_file();
-    return reader;
+    // A pipe or a device has no bytes at offsets to read.
+    auto opened = open_regular_file(path, O_RDONLY);
+    if (!opened)
+        return opened.error();
+    return FileReader(opened->fd);
 }
 
 Result<void> FileReader::read_exact(std::uint64_t offset, std::span<std::uint8_t> buffer) const

@@ -1,12 +1,12 @@
 #include "platform/whole_file.h"
 
 #include "platform/file_refusals.h"
+#include "platform/linux/regular_file.h"
 #include "platform/os_error.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantrel::platform {
@@ -20,34 +20,15 @@ constexpr std::size_t least_buffer = 16384;
 
 Result<std::optional<std::string>> read_whole_file(std::filesystem::path const& path, std::size_t most_bytes)
 {
-    // A pipe, a device or a folder has no whole content to read, and the open of some devices does
-    // things of its own: they are not opened. A link is followed.
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT)
+    // A pipe, a device or a folder has no whole content to read. A link is followed.
+    auto opened = open_regular_file(path, O_RDONLY);
+    if (!opened) {
+        if (opened.error().code == ENOENT)
             return std::optional<std::string> {};
-        return os_error(errno);
+        return opened.error();
     }
-    if (!S_ISREG(info.st_mode))
-        return not_a_regular_file();
-    // Without waiting, and looked at again through the descriptor: the name may have been given to
-    // a pipe in between, whose open waits for a writer, perhaps for ever.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::optional<std::string> {};
-        return os_error(errno);
-    }
-    if (::fstat(fd, &info) != 0) {
-        int error = errno;
-        ::close(fd);
-        return os_error(error);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return not_a_regular_file();
-    }
-    auto size = static_cast<std::uintmax_t>(info.st_size);
+    int fd = opened->fd;
+    auto size = opened->size;
     if (size > most_bytes) {
         ::close(fd);
         return file_too_large(most_bytes);
