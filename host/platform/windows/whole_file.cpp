@@ -1,5 +1,7 @@
 #include "platform/whole_file.h"
 
+#include "platform/bounded_read.h"
+#include "platform/descriptor.h"
 #include "platform/file_refusals.h"
 #include "platform/os_error.h"
 
@@ -19,47 +21,22 @@ Result<std::optional<std::string>> read_whole_file(std::filesystem::path const& 
             return std::optional<std::string> {};
         return os_error(static_cast<int>(error));
     }
+    Descriptor owned(file);
     // A pipe or a device (NUL, CON, a serial port) has no whole content: a read may wait for ever.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
+    if (GetFileType(file) != FILE_TYPE_DISK)
         return not_a_regular_file();
-    }
     LARGE_INTEGER size {};
-    if (!GetFileSizeEx(file, &size)) {
-        DWORD error = GetLastError();
-        CloseHandle(file);
-        return os_error(static_cast<int>(error));
-    }
-    if (static_cast<unsigned long long>(size.QuadPart) > most_bytes) {
-        CloseHandle(file);
-        return file_too_large(most_bytes);
-    }
-    // The file's size and one byte more, to see its end in the same buffer. A file that grows
-    // meanwhile is read on, to one byte past the bound at most.
-    std::string bytes(static_cast<std::size_t>(size.QuadPart) + 1, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (filled > most_bytes) {
-                CloseHandle(file);
-                return file_too_large(most_bytes);
-            }
-            bytes.resize(std::min(std::max<std::size_t>(2 * filled, 16384), most_bytes + 1));
-        }
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+    if (!GetFileSizeEx(file, &size))
+        return os_error(static_cast<int>(GetLastError()));
+    auto bytes = read_within_bound(static_cast<std::uint64_t>(size.QuadPart), most_bytes, [&](std::span<char> buffer) -> Result<std::size_t> {
         DWORD got = 0;
-        if (!ReadFile(file, bytes.data() + filled, chunk, &got, nullptr)) {
-            DWORD error = GetLastError();
-            CloseHandle(file);
-            return os_error(static_cast<int>(error));
-        }
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    CloseHandle(file);
-    bytes.resize(filled);
-    return std::optional<std::string> { std::move(bytes) };
+        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30)), &got, nullptr))
+            return os_error(static_cast<int>(GetLastError()));
+        return std::size_t { got };
+    });
+    if (!bytes)
+        return bytes.error();
+    return std::optional<std::string> { std::move(*bytes) };
 }
 
 }
