@@ -107,7 +107,7 @@ TEST(AppLog, AppendsOnlyToARegularFile)
         fs::file_type kind;
     };
     Case const cases[] = {
-        { "a pipe without a reader", [](fs::path const& file) { return ::mkfifo(file.c_str(), 0600) == 0; }, fs::file_type::fifo },
+        { "a pipe without a reader", test_files::make_pipe, fs::file_type::fifo },
         { "a pipe whose reader reads nothing", [&](fs::path const& file) { return (reader = test_files::make_full_pipe(file)) >= 0; },
             fs::file_type::fifo },
         { "a link to /dev/null", [](fs::path const& file) { fs::create_symlink("/dev/null", file); return true; }, fs::file_type::character },

@@ -101,7 +101,7 @@ TEST(AtomicFile, ReplacesNothingButARegularFile)
         fs::file_type kind;
     };
     Case const cases[] = {
-        { "a pipe", [](fs::path const& at) { return ::mkfifo(at.c_str(), 0600) == 0; }, fs::file_type::fifo },
+        { "a pipe", test_files::make_pipe, fs::file_type::fifo },
         { "a device", test_files::make_null_device, fs::file_type::character },
         { "a folder", [](fs::path const& at) { return fs::create_directory(at); }, fs::file_type::directory },
     };

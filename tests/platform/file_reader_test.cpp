@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using namespace vantrel;
 namespace fs = std::filesystem;
@@ -15,7 +14,7 @@ namespace fs = std::filesystem;
 TEST(FileReader, OpensOnlyARegularFileAndNeverWaits)
 {
     test_files::ScratchFolder scratch;
-    ASSERT_EQ(::mkfifo((scratch / "pipe.exe").c_str(), 0600), 0);
+    ASSERT_TRUE(test_files::make_pipe(scratch / "pipe.exe"));
     fs::create_symlink(scratch / "pipe.exe", scratch / "link.exe");
     fs::create_directories(scratch / "folder.exe");
     std::vector<fs::path> paths = { scratch / "pipe.exe", scratch / "link.exe", scratch / "folder.exe" };

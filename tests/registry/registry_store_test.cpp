@@ -263,8 +263,8 @@ TEST(RegistryStore, AHiveThatIsNoFileIsUnreadableAndNeverWritten)
         return true;
     };
     Case const cases[] = {
-        { "a pipe", [](fs::path const& hive, fs::path const&) { return ::mkfifo(hive.c_str(), 0600) == 0; }, "not a regular file" },
-        { "a link to a pipe", [&](fs::path const& hive, fs::path const& elsewhere) { return ::mkfifo(elsewhere.c_str(), 0600) == 0 && linked(hive, elsewhere); },
+        { "a pipe", [](fs::path const& hive, fs::path const&) { return test_files::make_pipe(hive); }, "not a regular file" },
+        { "a link to a pipe", [&](fs::path const& hive, fs::path const& elsewhere) { return test_files::make_pipe(elsewhere) && linked(hive, elsewhere); },
             "not a regular file" },
         { "a link to a device", [&](fs::path const& hive, fs::path const& elsewhere) { return test_files::make_null_device(elsewhere) && linked(hive, elsewhere); },
             "not a regular file" },

@@ -101,8 +101,8 @@ TEST(WindowState, WhatIsNoFileOfOursIsNoSavedStateAndStays)
         return true;
     };
     Case const cases[] = {
-        { "a pipe", [](fs::path const& file, fs::path const&) { return ::mkfifo(file.c_str(), 0600) == 0; }, fs::file_type::fifo },
-        { "a link to a pipe", [&](fs::path const& file, fs::path const& elsewhere) { return ::mkfifo(elsewhere.c_str(), 0600) == 0 && linked(file, elsewhere); },
+        { "a pipe", [](fs::path const& file, fs::path const&) { return test_files::make_pipe(file); }, fs::file_type::fifo },
+        { "a link to a pipe", [&](fs::path const& file, fs::path const& elsewhere) { return test_files::make_pipe(elsewhere) && linked(file, elsewhere); },
             fs::file_type::fifo },
         { "a link to a device", [&](fs::path const& file, fs::path const& elsewhere) { return test_files::make_null_device(elsewhere) && linked(file, elsewhere); },
             fs::file_type::character },

@@ -126,9 +126,9 @@ TEST(UsageStore, WhatIsNoStoreOfOursIsUnreadableAndKeptAside)
         return true;
     };
     Case const cases[] = {
-        { "a pipe", [](fs::path const& path, fs::path const&) { return ::mkfifo(path.c_str(), 0600) == 0; }, false, fs::file_type::fifo,
+        { "a pipe", [](fs::path const& path, fs::path const&) { return test_files::make_pipe(path); }, false, fs::file_type::fifo,
             "not a regular file" },
-        { "a link to a pipe", [&](fs::path const& path, fs::path const& elsewhere) { return ::mkfifo(elsewhere.c_str(), 0600) == 0 && linked(path, elsewhere); },
+        { "a link to a pipe", [&](fs::path const& path, fs::path const& elsewhere) { return test_files::make_pipe(elsewhere) && linked(path, elsewhere); },
             true, fs::file_type::fifo, "not a regular file" },
         { "a link to a device", [&](fs::path const& path, fs::path const& elsewhere) { return test_files::make_null_device(elsewhere) && linked(path, elsewhere); },
             true, fs::file_type::character, "not a regular file" },
